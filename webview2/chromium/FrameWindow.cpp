@@ -71,21 +71,18 @@ void FrameWindow::destroyed()
 
 void FrameWindow::showNextFrame(HWND target)
 {
-    Frame frame;
+    std::string frame;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        frame = std::move(next);
-        next = Frame();
+        frame.swap(next);
         framePosted = false;
     }
-    if (HBITMAP decoded = decodePicture(frame.base64)) {
+    if (HBITMAP decoded = decodePicture(frame)) {
         if (picture)
             DeleteObject(picture);
         picture = decoded;
         RedrawWindow(target, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     }
-    if (frame.done)
-        frame.done();
 }
 
 void FrameWindow::paint(HWND target)
@@ -120,26 +117,20 @@ void FrameWindow::paint(HWND target)
     EndPaint(target, &paintStruct);
 }
 
-void FrameWindow::deliver(std::string base64, std::function<void()> done)
+void FrameWindow::deliver(std::string base64)
 {
-    std::function<void()> dropped;
     HWND target = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        if (!posting) {
-            dropped = std::move(done);
-        } else {
-            dropped = std::move(next.done);
-            next = Frame{std::move(base64), std::move(done)};
-            if (!framePosted)
-                target = posting;
-            framePosted = true;
-        }
+        if (!posting)
+            return;
+        next = std::move(base64);
+        if (!framePosted)
+            target = posting;
+        framePosted = true;
     }
     if (target)
         PostMessageW(target, WM_FRAME_READY, 0, 0);
-    if (dropped)
-        dropped();
 }
 
 void FrameWindow::setBackground(COLORREF colour)
@@ -174,5 +165,5 @@ void FrameWindow::close()
         posting = nullptr;
     }
     ThreadWindow::close();
-    next = Frame();
+    next = std::string();
 }

@@ -37,6 +37,16 @@ std::string text(const json& object, const char* key)
     return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
+// When the browser made a frame (seconds), 0 when it does not say.
+double frameTimestamp(const json& params)
+{
+    const auto metadata = params.find("metadata");
+    if (metadata == params.end() || !metadata->is_object())
+        return 0;
+    const auto stamp = metadata->find("timestamp");
+    return stamp != metadata->end() && stamp->is_number() ? stamp->get<double>() : 0;
+}
+
 bool browserLoads(const std::string& uri)
 {
     return uri.compare(0, 7, "http://") == 0 || uri.compare(0, 8, "https://") == 0;
@@ -138,13 +148,7 @@ void Page::report(const std::vector<NavigationEvent>& events)
 void Page::onEvent(const std::string& method, const json& params)
 {
     if (method == "Page.screencastFrame") {
-        const auto number = params.find("sessionId");
-        const int frameNumber = number != params.end() && number->is_number_integer() ? number->get<int>() : 0;
-        std::weak_ptr<Page> weak = shared_from_this();
-        frames->deliver(text(params, "data"), [weak, frameNumber] {
-            if (std::shared_ptr<Page> page = weak.lock())
-                page->acknowledge(frameNumber);
-        });
+        onFrame(params);
         return;
     }
     std::lock_guard<std::mutex> lock(mutex);
@@ -166,10 +170,23 @@ void Page::onEvent(const std::string& method, const json& params)
     }
 }
 
-void Page::acknowledge(int frameNumber)
+void Page::onFrame(const json& params)
 {
+    // Acknowledged on arrival: the browser skips, and never makes again, a frame it makes
+    // while three are unacknowledged, so holding them until painted could lose a still
+    // page's last frame. The frame window paints only the newest anyway.
+    const auto number = params.find("sessionId");
     if (devTools)
-        devTools->post("Page.screencastFrameAck", {{"sessionId", frameNumber}}, sessionId);
+        devTools->post("Page.screencastFrameAck",
+                       {{"sessionId", number != params.end() && number->is_number_integer() ? number->get<int>() : 0}},
+                       sessionId);
+    // Frames are encoded side by side and may arrive out of order: one made before the
+    // newest shown is stale.
+    const double stamp = frameTimestamp(params);
+    if (stamp < newestFrame)
+        return;
+    newestFrame = stamp;
+    frames->deliver(text(params, "data"));
 }
 
 void Page::navigate(const std::string& uri)

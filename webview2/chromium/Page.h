@@ -61,7 +61,7 @@ private:
     void queue(std::function<void(Page&)> task);
     void onEvent(const std::string& method, const nlohmann::json& params);
     void report(const std::vector<NavigationEvent>& events);
-    void acknowledge(int frameNumber);
+    void onFrame(const nlohmann::json& params);
 
     const std::shared_ptr<Browser> browser;
     const std::shared_ptr<DevToolsConnection> devTools;
@@ -75,4 +75,6 @@ private:
     PageObserver* observer = nullptr;
     std::unique_ptr<NavigationTracker> tracker;
     bool closed = false;
+    // The making time of the newest frame delivered; touched by the connection's reader only.
+    double newestFrame = 0;
 };
