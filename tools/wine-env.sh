@@ -68,13 +68,14 @@ wine_test() {
   return "$status"
 }
 
-# One run with its output in a file; a time-out's signal to this shell ends the run too.
+# One run with its output in a file; a time-out's signal to this shell ends the run too,
+# and shows what it wrote so far.
 wine_once() {  # <output> <program> [arguments]
   local log="$1" pid status
   shift
   wine "$@" >"$log" 2>&1 &
   pid=$!
-  trap 'kill "$pid" 2>/dev/null; wait "$pid"; exit 143' TERM INT
+  trap 'kill "$pid" 2>/dev/null; wait "$pid"; cat "$log"; rm -f "$log"; exit 143' TERM INT
   wait "$pid" && status=0 || status=$?
   trap - TERM INT
   return "$status"

@@ -23,7 +23,7 @@ wine() {
     failed) echo "$failed" ;;
     some) echo "Running main()" ;;
     none) ;;
-    hang) echo "$BASHPID" >"$BUILD_DIR/hanging"; exec sleep 60 ;;
+    hang) echo "Running main()"; echo "$BASHPID" >"$BUILD_DIR/hanging"; exec sleep 60 ;;
   esac
   return "${outcome%%:*}"
 }
@@ -52,17 +52,18 @@ check "status 1 without output runs again"         0   2 1:none 0:passed
 check "status 1 with output stands"                1   1 1:some
 check "another status without output stands"       5   1 5:none
 check "the run again can fail the tests"           1   2 1:none 1:failed
-# A time-out's signal to the runner ends the program it runs.
+# A time-out's signal to the runner ends the program it runs and shows its output so far.
 outcomes=(0:hang)
 : >"$count"
-wine_test exe.exe >/dev/null 2>&1 &
+wine_test exe.exe >"$BUILD_DIR/shown" 2>&1 &
 runner=$!
 for _ in $(seq 50); do [ -s "$BUILD_DIR/hanging" ] && break; sleep 0.1; done
 kill -TERM "$runner"
 status=0
 wait "$runner" || status=$?
-if [ "$status" -ne 143 ] || kill -0 "$(cat "$BUILD_DIR/hanging")" 2>/dev/null; then
-  echo "FAILED the runner's time-out: status $status, program still running: $(kill -0 "$(cat "$BUILD_DIR/hanging")" 2>/dev/null && echo yes || echo no)"
+if [ "$status" -ne 143 ] || kill -0 "$(cat "$BUILD_DIR/hanging")" 2>/dev/null ||
+  ! grep -qx "Running main()" "$BUILD_DIR/shown"; then
+  echo "FAILED the runner's time-out: status $status, program still running: $(kill -0 "$(cat "$BUILD_DIR/hanging")" 2>/dev/null && echo yes || echo no), output: $(cat "$BUILD_DIR/shown")"
   kill "$(cat "$BUILD_DIR/hanging")" 2>/dev/null
   errors=$((errors + 1))
 fi
