@@ -16,7 +16,8 @@
 # - with the Chromium-backed runtime and the real browser: process start to a page's content
 #   on screen at 1920x1080 against the minimal program (median of 5 runs each), frames
 #   painted per second on an animated page at 1920x1080 and 960x540, and the processor time
-#   of a show idling on a static page over 10 s (the program and the browser).
+#   of a show idling on a static page over the last 7 s of a 10 s show (the program and the
+#   browser).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$root/build}"
