@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -28,21 +29,76 @@ bool isDialog(HWND window)
     return std::string(className) == "#32770";
 }
 
-ULONGLONG processCpuMs(HANDLE process)
+// Linux counts a process's processor time in ticks of 10 ms (USER_HZ).
+constexpr ULONGLONG LINUX_TICK_MS = 10;
+
+// The whole text of a file, empty when it cannot be read.
+std::string fileText(const std::string& path)
 {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// User and system ticks from a Linux /proc/<pid>/stat text: its 14th and 15th fields,
+// counted after the name, which may hold spaces, in parentheses.
+ULONGLONG statTicks(const std::string& stat)
+{
+    const size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos)
+        return 0;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string field;
+    for (int skipped = 0; skipped < 11; ++skipped)
+        fields >> field;
+    ULONGLONG user = 0, system = 0;
+    fields >> user >> system;
+    return user + system;
+}
+
+// Under Wine a child's GetProcessTimes reads 0; its process is a Linux one, seen as Z:\proc,
+// whose command line starts with the program's Windows path. Its time from there; none
+// where there is no Z:\proc (Windows) or no such process.
+std::optional<ULONGLONG> linuxProcessCpuMs(const std::string& path)
+{
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA("Z:\\proc\\*", &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::string stat;
+    do {
+        const std::string folder = std::string("Z:\\proc\\") + entry.cFileName;
+        // Its words end in NULs: the first is the program's path.
+        const std::string commandLine = fileText(folder + "\\cmdline");
+        if (_stricmp(commandLine.c_str(), path.c_str()) == 0)
+            stat = fileText(folder + "\\stat");
+    } while (stat.empty() && FindNextFileA(search, &entry));
+    FindClose(search);
+    if (stat.empty())
+        return std::nullopt;
+    return statTicks(stat) * LINUX_TICK_MS;
+}
+
+ULONGLONG processCpuMs(const Program& program, const std::string& path)
+{
+    if (const std::optional<ULONGLONG> linuxMs = linuxProcessCpuMs(path))
+        return *linuxMs;
     FILETIME created, exited, kernel, user;
-    GetProcessTimes(process, &created, &exited, &kernel, &user);
+    GetProcessTimes(program.info.hProcess, &created, &exited, &kernel, &user);
     auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
     return (ticks(kernel) + ticks(user)) / 10000;
+}
+
+bool underWine()
+{
+    return GetFileAttributesA("Z:\\proc\\self") != INVALID_FILE_ATTRIBUTES;
 }
 
 // The bundled sample configuration document.
 std::string sampleDocument()
 {
-    std::ifstream in(windowsPath(QV_SAMPLE_XML), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return fileText(windowsPath(QV_SAMPLE_XML));
 }
 
 // Test runs ("config"), so that other tests' windows taking the activation away during
@@ -60,7 +116,10 @@ TEST_P(ShowRunTest, IdlesAndEndsOnClose)
         ASSERT_FALSE(sample.empty());
         arguments = "/config " + quoted(sample);
     }
-    Program program(arguments);
+    // A copy in the test's own folder, so that its process is known by its path alone.
+    const std::string copy = workspace.plainCopy("qvedge.scr");
+    ASSERT_FALSE(copy.empty());
+    Program program(arguments, copy);
     ASSERT_TRUE(program.started);
     HWND dialog = nullptr;
     for (DWORD start = GetTickCount(); !dialog && GetTickCount() - start < PROGRAM_TIME_LIMIT_MS;) {
@@ -70,10 +129,14 @@ TEST_P(ShowRunTest, IdlesAndEndsOnClose)
     ASSERT_NE(dialog, nullptr);
 
     waitPumping(program, 500);
-    const ULONGLONG cpuBefore = processCpuMs(program.info.hProcess);
+    // Else the reading below would be the 0 Wine gives for a child.
+    ASSERT_TRUE(!underWine() || linuxProcessCpuMs(copy)) << "no process of " << copy << " in Z:\\proc";
+    const ULONGLONG cpuBefore = processCpuMs(program, copy);
     ASSERT_FALSE(waitPumping(program, 1500)) << "the show ended by itself";
-    // A loop that spun would take about all of the 1.5 s.
-    EXPECT_LT(processCpuMs(program.info.hProcess) - cpuBefore, 500u);
+    // An idle show takes a tick or two of the 1.5 s; a loop that spun would take about all
+    // of it, and one that polled the queue, measured under Wine, a fifth or more (the rest
+    // of a poll's cost lands in wineserver).
+    EXPECT_LT(processCpuMs(program, copy) - cpuBefore, 150u);
 
     PostMessageA(dialog, WM_CLOSE, 0, 0);
     ASSERT_TRUE(waitPumping(program, PROGRAM_TIME_LIMIT_MS));
