@@ -1,11 +1,11 @@
 // Runs the built qvedge.scr itself under Wine.
 #include "framework/Win.h"
 #include "tests/qvedge/support/ProgramRun.h"
+#include "tests/qvedge/support/FileText.h"
 #include "tests/qvedge/support/ProgramWorkspace.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -31,15 +31,6 @@ bool isDialog(HWND window)
 
 // Linux counts a process's processor time in ticks of 10 ms (USER_HZ).
 constexpr ULONGLONG LINUX_TICK_MS = 10;
-
-// The whole text of a file, empty when it cannot be read.
-std::string fileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // User and system ticks from a Linux /proc/<pid>/stat text: its 14th and 15th fields,
 // counted after the name, which may hold spaces, in parentheses.

@@ -1,22 +1,12 @@
 #include "tests/qvedge/support/EdgeShow.h"
 
+#include "tests/qvedge/support/FileText.h"
 #include "tests/qvedge/support/ProgramRun.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 constexpr DWORD POLL_MS = 20;
 const char* const RUNTIME_FILE = "QuorvelRuntime.dll";
-
-std::string fileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 JournalCall parseLine(const std::string& line)
 {

@@ -3,10 +3,9 @@
 // which writes the path it was given into that path + ".opened" half a second after start.
 // Wine's shell reads the machine's classes, not the user's.
 #include "framework/Win.h"
+#include "tests/qvedge/support/FileText.h"
 #include "tests/qvedge/support/ProgramRun.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 inline bool associatePackageOpener()
@@ -21,8 +20,5 @@ inline bool associatePackageOpener()
 // What the opener wrote for the file; empty when it has not (yet) run.
 inline std::string openedWith(const std::string& file)
 {
-    std::ifstream in(file + ".opened");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return fileText(file + ".opened");
 }
