@@ -118,12 +118,17 @@ HRESULT Page::open(int width, int height)
                        command("Emulation.setDeviceMetricsOverride",
                                {{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}})
                            .ok &&
-                       command("Page.startScreencast", {{"format", "jpeg"},
-                                                        {"quality", SCREENCAST_QUALITY},
-                                                        {"maxWidth", SCREENCAST_MAX_SIZE},
-                                                        {"maxHeight", SCREENCAST_MAX_SIZE}})
-                           .ok;
+                       startScreencast();
     return ready ? S_OK : (devTools->alive() ? E_FAIL : BROWSER_GONE);
+}
+
+bool Page::startScreencast()
+{
+    return command("Page.startScreencast", {{"format", "jpeg"},
+                                            {"quality", SCREENCAST_QUALITY},
+                                            {"maxWidth", SCREENCAST_MAX_SIZE},
+                                            {"maxHeight", SCREENCAST_MAX_SIZE}})
+        .ok;
 }
 
 void Page::observe(PageObserver* newObserver)
@@ -150,6 +155,15 @@ void Page::onEvent(const std::string& method, const json& params)
     if (method == "Page.screencastFrame") {
         onFrame(params);
         return;
+    }
+    if (method == "Page.loadEventFired") {
+        // The browser can miss a new document's first picture while its screencast moves
+        // over to it (seen under load), and a still page makes no other: a screencast
+        // started afresh sends the page as it is now.
+        queue([](Page& page) {
+            page.command("Page.stopScreencast");
+            page.startScreencast();
+        });
     }
     std::lock_guard<std::mutex> lock(mutex);
     if (method == "Fetch.requestPaused") {

@@ -57,6 +57,7 @@ public:
 
 private:
     HRESULT open(int width, int height);
+    bool startScreencast();
     DevToolsReply command(const std::string& method, const nlohmann::json& params = nlohmann::json::object());
     void queue(std::function<void(Page&)> task);
     void onEvent(const std::string& method, const nlohmann::json& params);
