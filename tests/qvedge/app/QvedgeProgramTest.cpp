@@ -1,7 +1,7 @@
 // Runs the built qvedge.scr itself under Wine.
 #include "framework/Win.h"
-#include "tests/qvedge/support/ProgramRun.h"
 #include "tests/qvedge/support/FileText.h"
+#include "tests/qvedge/support/ProgramRun.h"
 #include "tests/qvedge/support/ProgramWorkspace.h"
 
 #include <gtest/gtest.h>
