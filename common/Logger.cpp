@@ -202,6 +202,12 @@ std::string recordPrefix(const char* path, int line, const char* function)
     return std::string(sourceFileName(path)) + "\t" + std::to_string(line) + "\t" + function + "\t";
 }
 
+std::recursive_mutex& recordMutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
 Console_Logger& beginRecord(Console_Logger& logger)
 {
     if (logger.flags != FLAGS_OFF)

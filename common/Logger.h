@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <mutex>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -119,6 +120,9 @@ const char* sourceFileName(const char* path);
 // The location part of a record: file, line and function, each followed by a tab.
 std::string recordPrefix(const char* path, int line, const char* function);
 
+// Held for the whole of each record: the input hooks log from a thread of their own.
+std::recursive_mutex& recordMutex();
+
 // The log statement's first and last steps: the time stamp and the end of the record,
 // both skipped while the logger is off.
 Console_Logger& beginRecord(Console_Logger& logger);
@@ -130,6 +134,7 @@ void endRecord(Console_Logger& logger);
 // QVLOG_AS("label", ...); QVLOG_TO writes to a logger other than the program's.
 #define QVLOG_TO(logger, function, items)                                                      \
     do {                                                                                       \
+        const std::lock_guard<std::recursive_mutex> qvRecordLock(::logging::recordMutex());    \
         ::logging::Console_Logger& qvLogger = ::logging::beginRecord(logger);                  \
         qvLogger << ::logging::recordPrefix(__FILE__, __LINE__, function) << items;            \
         ::logging::endRecord(qvLogger);                                                        \

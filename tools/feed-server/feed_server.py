@@ -5,6 +5,10 @@
                              server detached, waits until it listens and writes DIR/port
   feed_server.py stop DIR    stops the server started from DIR (by its pid) and removes DIR/port
 
+/hold?tag=T holds its answer until the file DIR/release-T appears, or HOLD_LIMIT seconds
+have passed: a fetch that stays under way for as long as a test needs. It appends
+"T received" and then "T answered" (just before the body goes out) to DIR/hold.log.
+
 The server also ends by itself after LIFETIME seconds.
 """
 import http.server
@@ -12,6 +16,8 @@ import os
 import ssl
 import subprocess
 import sys
+import time
+import urllib.parse
 from xml.sax.saxutils import escape
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -19,6 +25,8 @@ import detached_server  # start and stop, shared with the other test server
 
 LIFETIME = 900
 NUL_CHUNK = 39999
+HOLD_LIMIT = 60
+HOLD_POLL = 0.02
 
 
 def nul_body():
@@ -31,7 +39,30 @@ def big_body():
     return ("<r>" + "".join("<i>%d</i>" % i for i in range(2000)) + "</r>").encode()
 
 
+def hold_log(directory):
+    return os.path.join(directory, "hold.log")
+
+
+def held_body(directory, query):
+    tag = "".join(c for c in urllib.parse.parse_qs(query).get("tag", [""])[0] if c.isalnum() or c in "-_")
+    log = hold_log(directory)
+
+    def note(event):
+        with open(log, "a") as f:
+            f.write("%s %s\n" % (tag, event))
+
+    note("received")
+    release = os.path.join(directory, "release-" + tag)
+    deadline = time.time() + HOLD_LIMIT
+    while not os.path.exists(release) and time.time() < deadline:
+        time.sleep(HOLD_POLL)
+    note("answered")
+    return ("<r><held>%s</held></r>" % tag).encode()
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
+    directory = None
+
     def do_GET(self):
         path = self.path.split("?")[0]
         status = 200
@@ -43,6 +74,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             body = b"<r><a></r>"
         elif path == "/big":
             body = big_body()
+        elif path == "/hold":
+            body = held_body(self.directory, self.path.partition("?")[2])
         else:
             status = 404
             body = b"<error><code>404</code></error>"
@@ -57,6 +90,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 def serve(directory):
+    Handler.directory = directory
+    open(hold_log(directory), "w").close()
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(os.path.join(directory, "cert.pem"), os.path.join(directory, "key.pem"))

@@ -2,13 +2,18 @@
 // over a page of the scripted runtime and over the loading screen of a show that never
 // comes on. Run alone, so that no other test's window takes the input or the activation.
 #include "tests/qvedge/support/EdgeShow.h"
+#include "tests/qvedge/support/FeedServer.h"
 #include "tests/qvedge/support/SystemInputTurn.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <future>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -234,5 +239,125 @@ INSTANTIATE_TEST_SUITE_P(
                     LoadingCase{"EmptyFirstAddressKey", "", "", "Navigate", Input::Key},
                     LoadingCase{"EmptyFirstAddressMouseMove", "", "", "Navigate", Input::MouseMove}),
     [](const testing::TestParamInfo<LoadingCase>& info) { return std::string(info.param.name); });
+
+// Low-level hooks of the test's own, on a thread of their own, that count the injected keys
+// and pointer moves they see. Installed before the show's hooks, they come after them in
+// the system's chain: the system calls them only once a hook of the show has answered and
+// passed the event on. An event the show's hooks never answered does not reach them.
+class HookWitness {
+public:
+    HookWitness()
+    {
+        current = this;
+        std::future<DWORD> id = started.get_future();
+        worker = std::thread([this] { watch(); });
+        threadId = id.get();
+    }
+    ~HookWitness()
+    {
+        PostThreadMessageA(threadId, WM_QUIT, 0, 0);
+        worker.join();
+        current = nullptr;
+    }
+    HookWitness(const HookWitness&) = delete;
+    HookWitness& operator=(const HookWitness&) = delete;
+
+    int seen(Input input) const { return input == Input::Key ? keys.load() : moves.load(); }
+
+private:
+    void watch()
+    {
+        HHOOK keyboard = SetWindowsHookExA(WH_KEYBOARD_LL, keyboardProc, nullptr, 0);
+        HHOOK mouse = SetWindowsHookExA(WH_MOUSE_LL, mouseProc, nullptr, 0);
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        started.set_value(GetCurrentThreadId());
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+            DispatchMessageA(&msg);
+        UnhookWindowsHookEx(keyboard);
+        UnhookWindowsHookEx(mouse);
+    }
+
+    static LRESULT CALLBACK keyboardProc(int code, WPARAM message, LPARAM data)
+    {
+        if (code == HC_ACTION && reinterpret_cast<const KBDLLHOOKSTRUCT*>(data)->flags & LLKHF_INJECTED)
+            ++current.load()->keys;
+        return CallNextHookEx(nullptr, code, message, data);
+    }
+
+    static LRESULT CALLBACK mouseProc(int code, WPARAM message, LPARAM data)
+    {
+        if (code == HC_ACTION && message == WM_MOUSEMOVE &&
+            reinterpret_cast<const MSLLHOOKSTRUCT*>(data)->flags & LLMHF_INJECTED)
+            ++current.load()->moves;
+        return CallNextHookEx(nullptr, code, message, data);
+    }
+
+    inline static std::atomic<HookWitness*> current{nullptr};
+    std::promise<DWORD> started;
+    std::thread worker;
+    DWORD threadId = 0;
+    std::atomic<int> keys{0};
+    std::atomic<int> moves{0};
+};
+
+void PrintTo(Input input, std::ostream* out)
+{
+    *out << (input == Input::Key ? "Key" : "MouseMove");
+}
+
+class EdgeShowBusyTest : public EdgeShowInputTest, public testing::WithParamInterface<Input> {};
+
+// The page asks for a feed whose server holds its answer; the show fetches it on its
+// user-interface thread, which stays busy until the answer comes. A key or a pointer move
+// sent once during the fetch is seen by the show's hook at once, while the fetch is still
+// under way, and the show ends once the fetch has returned and its feed has run.
+TEST_P(EdgeShowBusyTest, InputDuringAFeedFetchIsSeenAtOnceAndEndsTheShowAfterIt)
+{
+    const bool key = GetParam() == Input::Key;
+    if (feedServerMemAddress("").empty())
+        GTEST_SKIP() << "no feed server: run through ctest";
+    ASSERT_TRUE(trustFeedServerCertificate());
+    HeldFeed feed(key ? "busy-key" : "busy-move");
+    HookWitness witness;
+    EdgeShow show("request=" + feed.memAddress());
+    ShowConfig config;
+    config.exitConditions = {key ? "keyboard_button" : "mouse_move"};
+    ASSERT_TRUE(show.start(config));
+    ASSERT_TRUE(show.waitForJournal([&](const Journal&) { return feed.received(); })) << "no feed request";
+    ASSERT_TRUE(showsAView(show.journal()));
+
+    std::unique_ptr<KeyCatcher> catcher;
+    if (key) {
+        catcher = std::make_unique<KeyCatcher>();
+        ASSERT_EQ(catcher->window, GetForegroundWindow());
+        pressKey('Q');
+    } else {
+        sendMoveTo(200, 200);
+        sendMoveTo(400, 300);
+    }
+    bool seen = false;
+    for (DWORD start = GetTickCount(); !seen && GetTickCount() - start < SHOW_STEP_LIMIT_MS; Sleep(20)) {
+        if (catcher)
+            catcher->pump();
+        seen = witness.seen(GetParam()) > 0;
+    }
+    EXPECT_TRUE(seen) << "the show's hook never answered for the input";
+    EXPECT_FALSE(feed.answered()) << "the hook answered only after the fetch";
+    EXPECT_TRUE(show.running());
+
+    feed.release();
+    EXPECT_TRUE(show.waitForEnd());
+    EXPECT_EQ(0u, show.exitCode());
+    EXPECT_TRUE(feed.answered());
+    const Journal scripts = callsOf(show.journal(), "ExecuteScript");
+    ASSERT_EQ(1u, scripts.size());
+    EXPECT_EQ("json_decode({\"r\":{\"held\":\"" + feed.tag() + "\"}})", scripts[0].field("script"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, EdgeShowBusyTest, testing::Values(Input::Key, Input::MouseMove),
+                         [](const testing::TestParamInfo<Input>& info) {
+                             return info.param == Input::Key ? std::string("Key") : std::string("MouseMove");
+                         });
 
 } // namespace

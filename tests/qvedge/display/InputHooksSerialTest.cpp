@@ -7,6 +7,7 @@
 
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -400,6 +401,33 @@ TEST_F(InputHooksTest, InstallingAgainRemovesTheHooksBefore)
     EXPECT_EQ(2, quitsPosted());
     EXPECT_FALSE(UnhookWindowsHookEx(firstKeyboardHook));
     EXPECT_FALSE(UnhookWindowsHookEx(firstMouseHook));
+}
+
+// The thread that installs the hooks, the show's user-interface thread, is busy at times
+// (a feed fetch, creating views, calls into the runtime). The hooks answer all the same,
+// before it is free again: the system holds every key of the desktop until they have.
+TEST_F(InputHooksTest, HooksAnswerWhileTheInstallingThreadIsBusy)
+{
+    bits = EXIT_KEYBOARD;
+    HANDLE installed = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE testDone = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread installer([&] {
+        installKbdHook(GetModuleHandleA(nullptr));
+        SetEvent(installed);
+        // Busy: retrieves no message until the test is done.
+        WaitForSingleObject(testDone, 60000);
+    });
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(installed, 60000));
+    sendKey('A', false);
+    sendKey('A', true);
+    const int quits = quitsPosted();
+    const std::vector<WPARAM> passedOn = observed.keysPassedOn;
+    SetEvent(testDone);
+    installer.join();
+    CloseHandle(installed);
+    CloseHandle(testDone);
+    EXPECT_EQ(2, quits);
+    EXPECT_EQ((std::vector<WPARAM>{WM_KEYDOWN, WM_KEYUP}), passedOn);
 }
 
 TEST_F(InputHooksTest, RemovedHooksEndNothing)

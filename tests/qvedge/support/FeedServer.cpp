@@ -1,5 +1,8 @@
 #include "tests/qvedge/support/FeedServer.h"
 
+#include "tests/qvedge/support/FileText.h"
+
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -11,6 +14,8 @@ namespace {
 // The tests run in the build folder; the fixture writes there.
 const char portFile[] = "feed-server/port";
 const char certificateFile[] = "feed-server/cert.der";
+const char holdLog[] = "feed-server/hold.log";
+const char releasePrefix[] = "feed-server/release-";
 }
 
 std::string feedServerMemAddress(const std::string& path)
@@ -36,4 +41,42 @@ bool trustFeedServerCertificate()
                                                   nullptr);
     CertCloseStore(root, 0);
     return added != FALSE;
+}
+
+HeldFeed::HeldFeed(const std::string& prefix)
+    : uniqueTag(prefix + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount()))
+{
+}
+
+HeldFeed::~HeldFeed()
+{
+    if (answered())
+        std::remove((releasePrefix + uniqueTag).c_str());
+    else
+        release();
+}
+
+std::string HeldFeed::memAddress() const
+{
+    return feedServerMemAddress("/hold?tag=" + uniqueTag);
+}
+
+bool HeldFeed::received() const
+{
+    return logged("received");
+}
+
+bool HeldFeed::answered() const
+{
+    return logged("answered");
+}
+
+void HeldFeed::release() const
+{
+    std::ofstream(releasePrefix + uniqueTag);
+}
+
+bool HeldFeed::logged(const std::string& event) const
+{
+    return ("\n" + fileText(holdLog)).find("\n" + uniqueTag + " " + event + "\n") != std::string::npos;
 }
