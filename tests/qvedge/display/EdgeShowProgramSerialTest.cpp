@@ -301,37 +301,47 @@ private:
     std::atomic<int> moves{0};
 };
 
-void PrintTo(Input input, std::ostream* out)
+struct BusyCase {
+    const char* name;
+    Input input;
+    const char* exitCondition;
+    // The key pressed (and released at once) for Input::Key.
+    WORD key;
+};
+
+void PrintTo(const BusyCase& c, std::ostream* out)
 {
-    *out << (input == Input::Key ? "Key" : "MouseMove");
+    *out << c.name;
 }
 
-class EdgeShowBusyTest : public EdgeShowInputTest, public testing::WithParamInterface<Input> {};
+class EdgeShowBusyTest : public EdgeShowInputTest, public testing::WithParamInterface<BusyCase> {};
 
 // The page asks for a feed whose server holds its answer; the show fetches it on its
 // user-interface thread, which stays busy until the answer comes. A key or a pointer move
 // sent once during the fetch is seen by the show's hook at once, while the fetch is still
-// under way, and the show ends once the fetch has returned and its feed has run.
+// under way, and the show ends once the fetch has returned and its feed has run. (Under
+// Wine a hook that leaves an event waiting for 2 s never gets it: on a busy thread the
+// input would be lost for good.)
 TEST_P(EdgeShowBusyTest, InputDuringAFeedFetchIsSeenAtOnceAndEndsTheShowAfterIt)
 {
-    const bool key = GetParam() == Input::Key;
+    const BusyCase& c = GetParam();
     if (feedServerMemAddress("").empty())
         GTEST_SKIP() << "no feed server: run through ctest";
     ASSERT_TRUE(trustFeedServerCertificate());
-    HeldFeed feed(key ? "busy-key" : "busy-move");
+    HeldFeed feed(std::string("busy-") + c.name);
     HookWitness witness;
     EdgeShow show("request=" + feed.memAddress());
     ShowConfig config;
-    config.exitConditions = {key ? "keyboard_button" : "mouse_move"};
+    config.exitConditions = {c.exitCondition};
     ASSERT_TRUE(show.start(config));
     ASSERT_TRUE(show.waitForJournal([&](const Journal&) { return feed.received(); })) << "no feed request";
     ASSERT_TRUE(showsAView(show.journal()));
 
     std::unique_ptr<KeyCatcher> catcher;
-    if (key) {
+    if (c.input == Input::Key) {
         catcher = std::make_unique<KeyCatcher>();
         ASSERT_EQ(catcher->window, GetForegroundWindow());
-        pressKey('Q');
+        pressKey(c.key);
     } else {
         sendMoveTo(200, 200);
         sendMoveTo(400, 300);
@@ -340,7 +350,7 @@ TEST_P(EdgeShowBusyTest, InputDuringAFeedFetchIsSeenAtOnceAndEndsTheShowAfterIt)
     for (DWORD start = GetTickCount(); !seen && GetTickCount() - start < SHOW_STEP_LIMIT_MS; Sleep(20)) {
         if (catcher)
             catcher->pump();
-        seen = witness.seen(GetParam()) > 0;
+        seen = witness.seen(c.input) > 0;
     }
     EXPECT_TRUE(seen) << "the show's hook never answered for the input";
     EXPECT_FALSE(feed.answered()) << "the hook answered only after the fetch";
@@ -355,9 +365,11 @@ TEST_P(EdgeShowBusyTest, InputDuringAFeedFetchIsSeenAtOnceAndEndsTheShowAfterIt)
     EXPECT_EQ("json_decode({\"r\":{\"held\":\"" + feed.tag() + "\"}})", scripts[0].field("script"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, EdgeShowBusyTest, testing::Values(Input::Key, Input::MouseMove),
-                         [](const testing::TestParamInfo<Input>& info) {
-                             return info.param == Input::Key ? std::string("Key") : std::string("MouseMove");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, EdgeShowBusyTest,
+    testing::Values(BusyCase{"Key", Input::Key, "keyboard_button", 'Q'},
+                    BusyCase{"EscOfAnEscOnlyShow", Input::Key, "esc_key", VK_ESCAPE},
+                    BusyCase{"MouseMove", Input::MouseMove, "mouse_move", 0}),
+    [](const testing::TestParamInfo<BusyCase>& info) { return std::string(info.param.name); });
 
 } // namespace
