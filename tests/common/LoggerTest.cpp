@@ -8,6 +8,8 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 // The start-up defines it in the program.
 std::string logFilePath;
@@ -92,6 +94,38 @@ TEST_F(LoggerTest, RecordGoesToFileAndWithNameToConsole)
     EXPECT_EQ(readFile(folder / "Screen saver qvedge.log"), record + "\r\n");
     EXPECT_EQ(console.str(), "\nFile_Logger: qvedge\nqvedge " + record + "\n");
     EXPECT_EQ(filesInFolder(), 1u);
+}
+
+// The input hooks log from a thread of their own while the user-interface thread logs too:
+// each record comes out whole, on a line of its own.
+TEST_F(LoggerTest, RecordsOfTwoThreadsStayWhole)
+{
+    logging::File_Logger<logging::Console_Logger> logger(folder / "qvedge", 0);
+    constexpr int recordsEach = 500;
+    const int line = __LINE__ + 3;
+    auto write = [&](const char* who) {
+        for (int i = 0; i < recordsEach; ++i)
+            QVLOG_TO(logger, "worker", who << " record " << i << " of " << recordsEach);
+    };
+    std::thread first(write, "first");
+    std::thread second(write, "second");
+    first.join();
+    second.join();
+
+    std::istringstream lines(readFile(folder / "Screen saver qvedge.log"));
+    std::vector<int> next(2, 0);
+    std::string text;
+    while (std::getline(lines, text)) {
+        const std::string prefix = "2026-12-09 08:49:38\tLoggerTest.cpp\t" + std::to_string(line) + "\tworker\t";
+        ASSERT_EQ(prefix, text.substr(0, prefix.size())) << text;
+        const std::string message = text.substr(prefix.size());
+        const int who = message.rfind("first", 0) == 0 ? 0 : 1;
+        EXPECT_EQ((who == 0 ? "first" : "second") + std::string(" record ") + std::to_string(next[who]) + " of " +
+                      std::to_string(recordsEach) + "\r",
+                  message);
+        ++next[who];
+    }
+    EXPECT_EQ((std::vector<int>{recordsEach, recordsEach}), next);
 }
 
 TEST_F(LoggerTest, FunctionNameIsTheEnclosingFunction)
