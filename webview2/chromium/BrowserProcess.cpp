@@ -6,8 +6,11 @@
 
 namespace {
 
+// The headless shell applies --log-level only with logging switched on: without it every
+// missing system service (D-Bus, GPU devices) is reported on the program's error output.
 constexpr const wchar_t* BROWSER_SWITCHES = L" --headless --no-sandbox --remote-debugging-port=0"
-                                            L" --remote-debugging-address=127.0.0.1 --log-level=3"
+                                            L" --remote-debugging-address=127.0.0.1"
+                                            L" --enable-logging=stderr --log-level=3"
                                             L" --no-first-run --no-default-browser-check";
 // The browser draws nothing on a display: it must not look for one.
 constexpr const wchar_t* DISPLAY_VARIABLE = L"DISPLAY=";
