@@ -14,16 +14,24 @@ fi
 
 . "$root/tools/wine-env.sh"
 ensure_wine_prefix
-feeds="$BUILD_DIR/feed-server"
+# The loopback servers of the feed and browser tests, as CTest's fixtures start them; at the
+# end, the browsers the tests left behind (none, unless one failed), then the servers.
+stop_local_servers() {
+  python3 "$root/tools/chromium/end_browsers.py" "$BUILD_DIR/chromium-profiles/"* \
+    "$WINEPREFIX"/drive_c/users/*/Temp/* >/dev/null 2>&1 || true
+  python3 "$root/tools/page-server/page_server.py" stop "$BUILD_DIR/page-server" >/dev/null 2>&1 || true
+  python3 "$root/tools/feed-server/feed_server.py" stop "$BUILD_DIR/feed-server" >/dev/null 2>&1 || true
+}
 # As in run-tests.sh: the server and its services first, detached from our output (unless
 # run-tests.sh, which runs this, has started them already).
 if wineserver -p 2>/dev/null; then
-  trap 'python3 "$root/tools/feed-server/feed_server.py" stop "$feeds" >/dev/null 2>&1 || true; wineserver -k || true' EXIT
+  trap 'stop_local_servers; wineserver -k || true' EXIT
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 else
-  trap 'python3 "$root/tools/feed-server/feed_server.py" stop "$feeds" >/dev/null 2>&1 || true' EXIT
+  trap 'stop_local_servers' EXIT
 fi
-python3 "$root/tools/feed-server/feed_server.py" start "$feeds" >/dev/null
+python3 "$root/tools/feed-server/feed_server.py" start "$BUILD_DIR/feed-server" >/dev/null
+python3 "$root/tools/page-server/page_server.py" start "$BUILD_DIR/page-server" >/dev/null
 
 cd "$BUILD_DIR"
 if [ "$#" -gt 0 ]; then executables=("$@"); else executables=(tests/test_*.exe); fi
