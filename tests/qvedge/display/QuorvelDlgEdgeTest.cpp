@@ -5,6 +5,7 @@
 #include "tests/qvedge/support/FakeDesktop.h"
 #include "tests/qvedge/support/LogCapture.h"
 #include "tests/qvedge/support/ShowDialog.h"
+#include "tests/qvedge/support/TimerRecorder.h"
 #include "tests/qvedge/views/edge/FakeWebView2.h"
 #include "tests/webview2/chromium/ChromiumSession.h"
 #include "webview2/loader/WebView2Loader.h"
@@ -97,6 +98,7 @@ TEST_F(QuorvelDlgEdgeTest, AllLoadedShowsTheContentWithHooksTimerAndTouchWindow)
 {
     theApp.config.timeOut = 50;
     LogCapture log;
+    const TimerRecorder timers;
     show(EXIT_KEYBOARD | EXIT_MOUSE_MOVE | EXIT_TOUCH);
     pumpUntilShown();
     ASSERT_TRUE(dialog->contentShown);
@@ -114,7 +116,8 @@ TEST_F(QuorvelDlgEdgeTest, AllLoadedShowsTheContentWithHooksTimerAndTouchWindow)
     EXPECT_TRUE(log.has(loadedRecord + "SetTimer(URL_CHANGE_TIMER)"));
     EXPECT_TRUE(log.has(loadedRecord + "LoadingAnimation stopped"));
 
-    // The rotation timer runs with the configured period.
+    // The rotation timer runs with the configured period, in milliseconds.
+    EXPECT_EQ(timers.periodOf(URL_CHANGE_TIMER), 50u);
     bool ticked = false;
     for (int round = 0; round < 300 && !ticked; ++round) {
         MSG msg;
