@@ -170,6 +170,20 @@ TEST_F(QuorvelDlgEdgeTest, TwoViewsOnlyTheFirstIsHeard)
     EXPECT_EQ(2u, runtime.count("put_IsVisible 1"));
 }
 
+// A rotation step moves the view of every monitor, each through its own WebView2 object.
+TEST_F(QuorvelDlgEdgeTest, ARotationStepMovesEveryView)
+{
+    theApp.config.urlList = {"https://example.org/", "https://next.example/"};
+    theApp.config.timeOut = 50;
+    FakeDesktop desktop(twoMonitors);
+    show(0, MONITOR_SAME_ON_EVERY);
+    const auto moved = [this](size_t k) { return runtime.called(k, "Navigate https://next.example/"); };
+    pumpUntil([&] { return moved(0) && moved(1); });
+    ASSERT_EQ(2u, webViewWrappers.size());
+    EXPECT_TRUE(moved(0)) << testing::PrintToString(runtime.callsOf(0));
+    EXPECT_TRUE(moved(1)) << testing::PrintToString(runtime.callsOf(1));
+}
+
 std::vector<std::string> muteCallsOf(const FakeRuntime& runtime, size_t k)
 {
     std::vector<std::string> mutes;
