@@ -7,6 +7,12 @@
 # (served on loopback by tools/page-server, no network needed) and a shorter interval, so
 # that every page comes on screen. One screenshot per page goes to build/show-N.png, the
 # About dialog to build/about.png; the show is closed at the end, and no browser outlives it.
+# Then the two kinds of local show, each from a package of its own with its pages in the
+# package's data folder: a presentation (samples/presentation, a slide deck that advances by
+# itself; the package named in the registry, in a folder whose name has a space) and a media
+# files show (samples/media, a looping video beside a picture; the ".dat" beside the
+# program). Two screenshots of each, some seconds apart: build/presentation-1.png and -2.png
+# (two different slides), build/media-1.png and -2.png (two different video frames).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$root/build}"
@@ -29,9 +35,13 @@ show_name="Quorvel Show.scr"
 rm -rf "$run"
 mkdir -p "$run"
 python3 "$root/tools/page-server/page_server.py" start "$run/page-server"
+# The file names of the programs run: each one's browser has a user-data folder named after it.
+shows=("$show_name")
 cleanup() {
-  # A browser the show left behind (none, when it ends cleanly) is ended through its folder.
-  python3 "$root/tools/chromium/end_browsers.py" "$WINEPREFIX"/drive_c/users/*/Temp/"$show_name" || true
+  # A browser a show left behind (none, when it ends cleanly) is ended through its folder.
+  for shown in "${shows[@]}"; do
+    python3 "$root/tools/chromium/end_browsers.py" "$WINEPREFIX"/drive_c/users/*/Temp/"$shown" || true
+  done
   python3 "$root/tools/page-server/page_server.py" stop "$run/page-server" || true
 }
 trap cleanup EXIT
@@ -122,3 +132,62 @@ if python3 "$root/tools/chromium/end_browsers.py" "$WINEPREFIX"/drive_c/users/*/
 else
   echo "No browser left behind."
 fi
+
+# Wine sees the Unix root as drive Z:.
+windows_path() { local p="Z:$1"; printf '%s' "${p//\//\\}"; }
+
+# Makes package file $2 of configuration $1 with the package writer.
+pack() {
+  wine "$BUILD_DIR/tools/qvpack/qvpack.exe" pack "$(windows_path "$1")" "$(windows_path "$2")" </dev/null
+}
+
+# Runs program $1 as a show until its dialog is on screen, then screenshots it twice, $2
+# seconds apart, to build/$3-1.png and build/$3-2.png; then closes it.
+local_show() {  # local_show <program> <seconds between> <screenshot name>
+  local program="$1" gap="$2" shot="$3" pid
+  name="$(basename "$program")"
+  shows+=("$name")
+  wine "$program" /s </dev/null 2>"$run/$shot-errors.log" &
+  pid=$!
+  # The dialog shows once its page has loaded; the browser's first picture follows.
+  if wine "$helper" wait "$name" 30 </dev/null >/dev/null; then
+    sleep 2
+  else
+    echo "The show did not come on screen within 30 s."
+  fi
+  screenshot "$BUILD_DIR/$shot-1.png"
+  sleep "$gap"
+  screenshot "$BUILD_DIR/$shot-2.png"
+  echo "Closing the show."
+  wine "$helper" close "$name" </dev/null || true
+  end_within "$pid" 10
+  if python3 "$root/tools/chromium/end_browsers.py" "$WINEPREFIX"/drive_c/users/*/Temp/"$name" | grep -q .; then
+    echo "A browser was left behind (ended now)."
+  else
+    echo "No browser left behind."
+  fi
+}
+
+deck_program="$run/Quorvel Deck.scr"
+deck_key='HKLM\SOFTWARE\Quorvels\Quorvel Deck'
+deck_folder="$run/Quorvel deck"
+echo "3. Presentation: \"$(basename "$deck_program")\" /s, the slide deck of samples/presentation from the package"
+echo "   the registry names (${deck_key}\\Settings, value Data), in \"$(windows_path "$deck_folder")\"."
+mkdir -p "$deck_folder"
+cp -r "$root/samples/presentation" "$deck_folder/data"
+pack "$root/samples/presentation-config.xml" "$deck_folder/deck.qvx"
+cp "$BUILD_DIR/qvedge/qvedge.scr" "$deck_program"
+wine reg add "$deck_key\\Settings" /v Data /d "$(windows_path "$deck_folder/deck.qvx")" /f </dev/null >/dev/null
+local_show "$deck_program" 8 presentation
+wine reg delete "$deck_key" /f </dev/null >/dev/null
+
+media_folder="$run/media"
+media_program="$media_folder/Quorvel Media.scr"
+echo "4. Media files: \"$(basename "$media_program")\" /s, the video and the picture of samples/media from the"
+echo "   \".dat\" beside the program, in \"$(windows_path "$media_folder")\"."
+mkdir -p "$media_folder"
+cp -r "$root/samples/media" "$media_folder/data"
+pack "$root/samples/media-config.xml" "$media_folder/Quorvel Media.dat"
+cp "$BUILD_DIR/qvedge/qvedge.scr" "$media_program"
+cp "$BUILD_DIR/webview2/chromium/QuorvelRuntime.dll" "$media_folder/"
+local_show "$media_program" 3 media
