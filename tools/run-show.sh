@@ -85,6 +85,20 @@ end_within() {
   echo "$name ended with exit code $status"
 }
 
+# Closes the show of program file $1 (pid $2) as its close box would, and ends a browser it
+# left behind.
+close_show() {  # close_show <program file name> <pid>
+  echo "Closing the show."
+  name="$1"
+  wine "$helper" close "$1" </dev/null || true
+  end_within "$2" 10
+  if python3 "$root/tools/chromium/end_browsers.py" "$WINEPREFIX"/drive_c/users/*/Temp/"$1" | grep -q .; then
+    echo "A browser was left behind (ended now)."
+  else
+    echo "No browser left behind."
+  fi
+}
+
 echo "1. Configure mode: \"$name\" /c shows the About dialog with the sample's author."
 wine "$sample" /c </dev/null &
 pid=$!
@@ -123,15 +137,7 @@ for page in $(seq 1 "$pages"); do
 done
 echo "Pages the browser asked the page server for:"
 sed 's/^/   /' "$run/page-server/requests.log" || true
-echo "Closing the show."
-name="$show_name"
-wine "$helper" close "$show_name" </dev/null || true
-end_within "$pid" 10
-if python3 "$root/tools/chromium/end_browsers.py" "$WINEPREFIX"/drive_c/users/*/Temp/"$show_name" | grep -q .; then
-  echo "A browser was left behind (ended now)."
-else
-  echo "No browser left behind."
-fi
+close_show "$show_name" "$pid"
 
 # Wine sees the Unix root as drive Z:.
 windows_path() { local p="Z:$1"; printf '%s' "${p//\//\\}"; }
@@ -158,14 +164,7 @@ local_show() {  # local_show <program> <seconds between> <screenshot name>
   screenshot "$BUILD_DIR/$shot-1.png"
   sleep "$gap"
   screenshot "$BUILD_DIR/$shot-2.png"
-  echo "Closing the show."
-  wine "$helper" close "$name" </dev/null || true
-  end_within "$pid" 10
-  if python3 "$root/tools/chromium/end_browsers.py" "$WINEPREFIX"/drive_c/users/*/Temp/"$name" | grep -q .; then
-    echo "A browser was left behind (ended now)."
-  else
-    echo "No browser left behind."
-  fi
+  close_show "$name" "$pid"
 }
 
 deck_program="$run/Quorvel Deck.scr"

@@ -77,10 +77,7 @@ TEST(ChromiumBrowserAddress, UnderWineADrivePathBecomesTheHostsFileAddress)
 // Drive C: is the prefix's own folder; the host path found there names the file written.
 TEST(ChromiumBrowserAddress, TheHostsFileAddressOfADrivePathNamesTheSameFile)
 {
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    LocalFolder folder(std::wstring(temp) + L"qvaddress-" + std::to_wstring(GetCurrentProcessId()) +
-                       L"\\Quorvel d\u00e9ck");
+    LocalFolder folder(chromiumtest::processTempFolder(L"qvaddress") + L"\\Quorvel d\u00e9ck");
     ASSERT_TRUE(folder.made);
     ASSERT_TRUE(folder.write(L"index.html", "the page"));
     const std::string address = browserAddress("file:///" + utf8(folder.path.c_str()) + "/index.html#s2");

@@ -287,10 +287,7 @@ struct LocalCase {
 // Windows reads: the page and every part of it load from the drive the temp folder is on.
 TEST_F(ChromiumProviderTest, ALocalPageAndItsPartsLoadFromAWindowsDrivePath)
 {
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    LocalFolder folder(std::wstring(temp) + L"qvlocal-" + std::to_wstring(GetCurrentProcessId()) +
-                       L"\\Quorvel d\u00e9ck\\data");
+    LocalFolder folder(processTempFolder(L"qvlocal") + L"\\Quorvel d\u00e9ck\\data");
     ASSERT_TRUE(folder.made);
     ASSERT_TRUE(folder.write(L"index.html", LOCAL_PAGE) && folder.write(L"page.css", LOCAL_STYLE) &&
                 folder.write(L"page.js", LOCAL_SCRIPT) && folder.write(L"picture.png", picturePng()));

@@ -71,6 +71,13 @@ bool LocalFolder::copy(const std::wstring& name, const std::string& from)
     return !file.empty() && CopyFileW(std::wstring(from.begin(), from.end()).c_str(), file.c_str(), FALSE);
 }
 
+std::wstring processTempFolder(const std::wstring& name)
+{
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    return temp + name + L"-" + std::to_wstring(GetCurrentProcessId());
+}
+
 std::string picturePng()
 {
     return *base64Decode(PICTURE_BASE64);

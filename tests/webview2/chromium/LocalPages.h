@@ -33,6 +33,10 @@ private:
     std::vector<std::wstring> folders;
 };
 
+// A folder of this process's own in the temp folder (on drive C: under Wine): the temp
+// folder, `name`, '-' and the process id.
+std::wstring processTempFolder(const std::wstring& name);
+
 // A 2x2 PNG picture of one colour, PICTURE_COLOUR.
 std::string picturePng();
 constexpr unsigned PICTURE_COLOUR = 0xff8000;
