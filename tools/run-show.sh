@@ -142,9 +142,16 @@ close_show "$show_name" "$pid"
 # Wine sees the Unix root as drive Z:.
 windows_path() { local p="Z:$1"; printf '%s' "${p//\//\\}"; }
 
-# Makes package file $2 of configuration $1 with the package writer.
-pack() {
-  wine "$BUILD_DIR/tools/qvpack/qvpack.exe" pack "$(windows_path "$1")" "$(windows_path "$2")" </dev/null
+# Lays out a local show: package file $2, made of samples/$1-config.xml, with the pages of
+# samples/$1 as its data folder beside it, and a copy of the program as $3.
+local_package() {  # local_package <sample> <package> <program>
+  local folder
+  folder="$(dirname "$2")"
+  mkdir -p "$folder"
+  cp -r "$root/samples/$1" "$folder/data"
+  wine "$BUILD_DIR/tools/qvpack/qvpack.exe" pack "$(windows_path "$root/samples/$1-config.xml")" \
+    "$(windows_path "$2")" </dev/null
+  cp "$BUILD_DIR/qvedge/qvedge.scr" "$3"
 }
 
 # Runs program $1 as a show until its dialog is on screen, then screenshots it twice, $2
@@ -155,9 +162,9 @@ local_show() {  # local_show <program> <seconds between> <screenshot name>
   shows+=("$name")
   wine "$program" /s </dev/null 2>"$run/$shot-errors.log" &
   pid=$!
-  # The dialog shows once its page has loaded; the browser's first picture follows.
+  # The dialog shows once its page has loaded; the page then starts its own work.
   if wine "$helper" wait "$name" 30 </dev/null >/dev/null; then
-    sleep 2
+    sleep 3
   else
     echo "The show did not come on screen within 30 s."
   fi
@@ -172,10 +179,7 @@ deck_key='HKLM\SOFTWARE\Quorvels\Quorvel Deck'
 deck_folder="$run/Quorvel deck"
 echo "3. Presentation: \"$(basename "$deck_program")\" /s, the slide deck of samples/presentation from the package"
 echo "   the registry names (${deck_key}\\Settings, value Data), in \"$(windows_path "$deck_folder")\"."
-mkdir -p "$deck_folder"
-cp -r "$root/samples/presentation" "$deck_folder/data"
-pack "$root/samples/presentation-config.xml" "$deck_folder/deck.qvx"
-cp "$BUILD_DIR/qvedge/qvedge.scr" "$deck_program"
+local_package presentation "$deck_folder/deck.qvx" "$deck_program"
 wine reg add "$deck_key\\Settings" /v Data /d "$(windows_path "$deck_folder/deck.qvx")" /f </dev/null >/dev/null
 local_show "$deck_program" 8 presentation
 wine reg delete "$deck_key" /f </dev/null >/dev/null
@@ -184,9 +188,6 @@ media_folder="$run/media"
 media_program="$media_folder/Quorvel Media.scr"
 echo "4. Media files: \"$(basename "$media_program")\" /s, the video and the picture of samples/media from the"
 echo "   \".dat\" beside the program, in \"$(windows_path "$media_folder")\"."
-mkdir -p "$media_folder"
-cp -r "$root/samples/media" "$media_folder/data"
-pack "$root/samples/media-config.xml" "$media_folder/Quorvel Media.dat"
-cp "$BUILD_DIR/qvedge/qvedge.scr" "$media_program"
+local_package media "$media_folder/Quorvel Media.dat" "$media_program"
 cp "$BUILD_DIR/webview2/chromium/QuorvelRuntime.dll" "$media_folder/"
-local_show "$media_program" 3 media
+local_show "$media_program" 2 media

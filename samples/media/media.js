@@ -7,10 +7,12 @@ const pictureState = document.getElementById('picture-state');
 let loops = 0;
 let last = 0;
 let pictureReady = false;
+let played = false;
 
+// Once both have shown, the page stays blue, through every loop of the video.
 function update() {
-  const playing = !clip.paused && clip.currentTime > 0.5;
-  document.body.classList.toggle('playing', playing && pictureReady);
+  played = played || (!clip.paused && clip.currentTime > 0.5);
+  if (played && pictureReady) document.body.classList.add('playing');
 }
 
 clip.addEventListener('timeupdate', () => {
