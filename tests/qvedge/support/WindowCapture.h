@@ -1,6 +1,8 @@
 #pragma once
 // The pixels a window shows, read as the notes on Wine advise: GetDC, then BitBlt into a
-// 32-bpp top-down DIB section.
+// 32-bpp top-down DIB section. A window of another process shows nothing through its own
+// DC under Wine: its client area is read off the screen instead (whatever covers it
+// included).
 #include "framework/Win.h"
 
 #include <cstdint>
@@ -8,21 +10,27 @@
 
 class WindowCapture {
 public:
-    explicit WindowCapture(HWND window)
+    enum Source { OWN_DC, SCREEN };
+
+    explicit WindowCapture(HWND window, Source from = OWN_DC)
     {
         RECT client;
         GetClientRect(window, &client);
         width = client.right;
         height = client.bottom;
         pixels.resize(static_cast<size_t>(width) * height);
+        POINT origin = {0, 0};
+        if (from == SCREEN)
+            ClientToScreen(window, &origin);
+        HWND read = from == SCREEN ? nullptr : window;
         BITMAPINFO info = {};
         info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
-        HDC windowDc = GetDC(window);
+        HDC windowDc = GetDC(read);
         void* bits = nullptr;
         HBITMAP bitmap = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         HDC memory = CreateCompatibleDC(windowDc);
         HGDIOBJ previous = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, windowDc, 0, 0, SRCCOPY);
+        BitBlt(memory, 0, 0, width, height, windowDc, origin.x, origin.y, SRCCOPY);
         GdiFlush();
         const auto* source = static_cast<const std::uint32_t*>(bits);
         for (size_t i = 0; i < pixels.size(); ++i)
@@ -30,7 +38,7 @@ public:
         SelectObject(memory, previous);
         DeleteDC(memory);
         DeleteObject(bitmap);
-        ReleaseDC(window, windowDc);
+        ReleaseDC(read, windowDc);
     }
 
     // 0xRRGGBB
