@@ -13,6 +13,10 @@ packages=(
   googletest librapidxml-dev
   wine wine32:i386 wine64 libwine-dev
   xvfb xauth imagemagick
+  # The X server with two monitors side by side (tools/two-monitors.sh), and the X
+  # libraries through which 32-bit and 64-bit Wine see its two monitors.
+  xserver-xorg-core xserver-xorg-video-dummy
+  libxinerama1:i386 libxrandr2:i386 libxinerama1 libxrandr2
   openssl python3
   # The sources of the Japanese locale, compiled for the code-page-932 tests.
   locales

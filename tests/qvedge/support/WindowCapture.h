@@ -1,6 +1,6 @@
 #pragma once
-// The pixels a window shows, read as the notes on Wine advise: GetDC, then BitBlt into a
-// 32-bpp top-down DIB section.
+// The pixels a window or an area of the screen shows, read as the notes on Wine advise:
+// GetDC, then BitBlt into a 32-bpp top-down DIB section.
 #include "framework/Win.h"
 
 #include <cstdint>
@@ -12,26 +12,13 @@ public:
     {
         RECT client;
         GetClientRect(window, &client);
-        width = client.right;
-        height = client.bottom;
-        pixels.resize(static_cast<size_t>(width) * height);
-        BITMAPINFO info = {};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
         HDC windowDc = GetDC(window);
-        void* bits = nullptr;
-        HBITMAP bitmap = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HDC memory = CreateCompatibleDC(windowDc);
-        HGDIOBJ previous = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, windowDc, 0, 0, SRCCOPY);
-        GdiFlush();
-        const auto* source = static_cast<const std::uint32_t*>(bits);
-        for (size_t i = 0; i < pixels.size(); ++i)
-            pixels[i] = source[i] & 0xFFFFFF;
-        SelectObject(memory, previous);
-        DeleteDC(memory);
-        DeleteObject(bitmap);
+        capture(windowDc, client);
         ReleaseDC(window, windowDc);
     }
+
+    // What the screen shows in the area, in virtual-screen coordinates.
+    static WindowCapture ofScreen(const RECT& area) { return WindowCapture(area); }
 
     // 0xRRGGBB
     std::uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
@@ -68,4 +55,33 @@ public:
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
+
+private:
+    explicit WindowCapture(const RECT& screenArea)
+    {
+        HDC screen = GetDC(nullptr);
+        capture(screen, screenArea);
+        ReleaseDC(nullptr, screen);
+    }
+
+    void capture(HDC source, const RECT& area)
+    {
+        width = area.right - area.left;
+        height = area.bottom - area.top;
+        pixels.resize(static_cast<size_t>(width) * height);
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HDC memory = CreateCompatibleDC(source);
+        HGDIOBJ previous = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, source, area.left, area.top, SRCCOPY);
+        GdiFlush();
+        const auto* captured = static_cast<const std::uint32_t*>(bits);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = captured[i] & 0xFFFFFF;
+        SelectObject(memory, previous);
+        DeleteDC(memory);
+        DeleteObject(bitmap);
+    }
 };
