@@ -122,3 +122,32 @@ if python3 "$root/tools/chromium/end_browsers.py" "$WINEPREFIX"/drive_c/users/*/
 else
   echo "No browser left behind."
 fi
+
+# The same show on two monitors side by side (1920x1080 and 1280x1024 right of it), on the
+# X server of tools/two-monitors.sh in a Wine prefix of its own: a page on each monitor,
+# both in one screenshot, build/two-monitors.png. Skipped, with the reason, when that
+# server cannot be started here.
+two_monitor_show() (
+  . "$root/tools/two-monitors.sh"
+  echo "3. Two monitors: \"$show_name\" /s (same_on_every) on an X server with two monitors side by side."
+  if ! start_two_monitor_server right; then
+    echo "The two-monitor X server cannot be started here (it needs Xorg's dummy driver and root); no two-monitor show."
+    exit 0
+  fi
+  trap 'stop_two_monitor_wine; stop_two_monitor_server' EXIT
+  start_two_monitor_wine
+  wine "$run/$show_name" /s </dev/null 2>"$run/two-monitor-errors.log" &
+  pid=$!
+  # Page 1 on both monitors, halfway through its interval.
+  sleep "$((2 + interval_ms / 2000))"
+  screenshot "$BUILD_DIR/two-monitors.png"
+  echo "Closing the show."
+  wine "$helper" close "$show_name" </dev/null || true
+  end_within "$pid" 10
+  if python3 "$root/tools/chromium/end_browsers.py" "$WINEPREFIX"/drive_c/users/*/Temp/"$show_name" | grep -q .; then
+    echo "A browser was left behind (ended now)."
+  else
+    echo "No browser left behind."
+  fi
+)
+two_monitor_show

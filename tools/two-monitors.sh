@@ -41,12 +41,17 @@ stop_two_monitor_server() {
 }
 
 # Points Wine at the two-monitor prefix and starts its server afresh on the running X
-# server, detached from our output (see run-tests.sh); creates the prefix on first use.
+# server, detached from our output (see run-tests.sh); makes the prefix on first use.
 start_two_monitor_wine() {
   export WINEPREFIX="$TWO_MONITOR_PREFIX"
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
-  ensure_wine_prefix
+  stop_two_monitor_wine
+  if [ ! -f "$WINEPREFIX/.two-monitors-ready" ]; then
+    ensure_wine_prefix
+    # Wine for 64-bit programs sees a single monitor unless it leaves XVidMode alone.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXVidMode /d N /f >/dev/null 2>&1 </dev/null
+    wineserver -w
+    touch "$WINEPREFIX/.two-monitors-ready"
+  fi
   wineserver -p
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
