@@ -167,13 +167,14 @@ TEST_P(TwoMonitorFallbackTest, InternetExplorerViewsCoverTheRectanglesAndTheRegi
     const std::vector<RECT>& expected = GetParam().viewsOn(*layout);
     EdgeShow show("create_environment_hr=0x80004005");
     ASSERT_TRUE(show.start(configFor(GetParam())));
+    // A view may be shown before its control has been sized.
     std::vector<RECT> views;
     for (DWORD start = GetTickCount(); GetTickCount() - start < SHOW_STEP_LIMIT_MS; Sleep(50)) {
-        views = windowRects(visibleWindowsOfClass(show.processId(), IE_CONTROL_CLASS));
-        if (views.size() >= expected.size())
+        views = sortedRects(windowRects(visibleWindowsOfClass(show.processId(), IE_CONTROL_CLASS)));
+        if (views == sortedRects(expected))
             break;
     }
-    EXPECT_EQ(sortedRects(expected), sortedRects(views));
+    EXPECT_EQ(sortedRects(expected), views);
     HWND dialog = show.waitForDialog();
     ASSERT_NE(nullptr, dialog);
     EXPECT_TRUE(visibleWindowsOfClass(show.processId(), CONTENT_WINDOW_CLASS).empty());
