@@ -8,12 +8,13 @@
 
 class WindowCapture {
 public:
-    explicit WindowCapture(HWND window)
+    explicit WindowCapture(HWND window) : WindowCapture(window, clientRect(window)) {}
+
+    // The area of the window's client coordinates.
+    WindowCapture(HWND window, const RECT& area)
     {
-        RECT client;
-        GetClientRect(window, &client);
         HDC windowDc = GetDC(window);
-        capture(windowDc, client);
+        capture(windowDc, area);
         ReleaseDC(window, windowDc);
     }
 
@@ -57,6 +58,13 @@ public:
     std::vector<std::uint32_t> pixels;
 
 private:
+    static RECT clientRect(HWND window)
+    {
+        RECT client = {};
+        GetClientRect(window, &client);
+        return client;
+    }
+
     explicit WindowCapture(const RECT& screenArea)
     {
         HDC screen = GetDC(nullptr);
