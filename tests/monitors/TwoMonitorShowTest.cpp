@@ -3,9 +3,9 @@
 // Internet Explorer views lie on the screen, which view is heard, and that the rotation
 // moves every view. The views are told apart by their bounds in the runtime's journal.
 #include "qvedge/display/QuorvelDlg.h"
-#include "tests/qvedge/support/ShowWindows.h"
 #include "tests/monitors/TwoMonitorDesktop.h"
 #include "tests/qvedge/support/EdgeShow.h"
+#include "tests/qvedge/support/ShowWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +111,7 @@ TEST_F(TwoMonitorTest, TheRotationMovesEveryView)
 {
     const std::vector<RECT>& expected = layout->sameOnEvery.withoutFooter;
     ShowConfig config;
+    config.monitorMode = "same_on_every";
     config.addresses = {A, B, C};
     config.timeOut = 50;
     EdgeShow show;
@@ -127,6 +128,7 @@ TEST_F(TwoMonitorTest, TheRotationMovesEveryView)
     ASSERT_TRUE(show.waitForJournal(everyViewMoved)) << describeJournal(show.journal());
     ASSERT_TRUE(closesCleanly(show));
     const Journal journal = show.journal();
+    EXPECT_EQ(expected.size(), boundsByView(journal).size()) << describeJournal(journal);
     for (const auto& view : boundsByView(journal)) {
         const std::vector<std::string> addresses = navigationsOf(journal, view.first);
         ASSERT_GE(addresses.size(), 4u);
@@ -189,7 +191,6 @@ TEST_P(TwoMonitorFallbackTest, InternetExplorerViewsCoverTheRectanglesAndTheRegi
     EXPECT_TRUE(closesCleanly(show));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, TwoMonitorFallbackTest,
-                         testing::ValuesIn(modeCasesWithFooter()), modeCaseName);
+INSTANTIATE_TEST_SUITE_P(Modes, TwoMonitorFallbackTest, testing::ValuesIn(modeCasesWithFooter()), modeCaseName);
 
 } // namespace
