@@ -7,6 +7,7 @@
 #include "tests/qvedge/support/OleThread.h"
 #include "tests/qvedge/support/RectTesting.h"
 #include "tests/qvedge/support/ShowDialog.h"
+#include "tests/qvedge/support/TimerRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -97,10 +98,13 @@ TEST_P(RotationStartTest, FirstDocumentArmsTheRotationOfAnAddressListOnly)
     theApp.config.timeOut = GetParam().timeOut;
     show();
     LogCapture log;
+    const TimerRecorder timers;
     send(WM_HTMLDOCCMPL);
     EXPECT_TRUE(dialog->documentCompleted);
     EXPECT_TRUE(log.has(documentRecord + "CQuorvelDlg::OnDocumentComplete - first time"));
     EXPECT_EQ(GetParam().rotates, running(URL_CHANGE_TIMER));
+    // The pages change at the configured interval, in milliseconds.
+    EXPECT_EQ(timers.periodOf(URL_CHANGE_TIMER), GetParam().rotates ? static_cast<UINT>(GetParam().timeOut) : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shows, RotationStartTest,
