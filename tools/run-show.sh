@@ -191,3 +191,25 @@ echo "   \".dat\" beside the program, in \"$(windows_path "$media_folder")\"."
 local_package media "$media_folder/Quorvel Media.dat" "$media_program"
 cp "$BUILD_DIR/webview2/chromium/QuorvelRuntime.dll" "$media_folder/"
 local_show "$media_program" 2 media
+
+# The same show on two monitors side by side (1920x1080 and 1280x1024 right of it), on the
+# X server of tools/two-monitors.sh in a Wine prefix of its own: a page on each monitor,
+# both in one screenshot, build/two-monitors.png. Skipped, with the reason, when that
+# server cannot be started here.
+two_monitor_show() (
+  . "$root/tools/two-monitors.sh"
+  echo "5. Two monitors: \"$show_name\" /s (same_on_every) on an X server with two monitors side by side."
+  if ! start_two_monitor_server right; then
+    echo "The two-monitor X server cannot be started here (it needs Xorg's dummy driver and root); no two-monitor show."
+    exit 0
+  fi
+  trap 'stop_two_monitor_wine; stop_two_monitor_server' EXIT
+  start_two_monitor_wine
+  wine "$run/$show_name" /s </dev/null 2>"$run/two-monitor-errors.log" &
+  pid=$!
+  # Page 1 on both monitors, halfway through its interval.
+  sleep "$((2 + interval_ms / 2000))"
+  screenshot "$BUILD_DIR/two-monitors.png"
+  close_show "$show_name" "$pid"
+)
+two_monitor_show

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs each test executable whole, as one process, under Wine on a 1920x1080 Xvfb screen:
 # every test must pass whatever ran before it in the same process. Arguments name the
-# executables (default: every one of the build tree). Run after a build. The suites that
-# need the Japanese code page run in entries of their own (tests/CMakeLists.txt), not here.
+# executables (default: every one of the build tree but the two-monitor tests, which need
+# the two-monitor server of run-tests.sh). Run after a build. The suites that need the
+# Japanese code page run in entries of their own (tests/CMakeLists.txt), not here.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$root/build}"
@@ -34,7 +35,14 @@ python3 "$root/tools/feed-server/feed_server.py" start "$BUILD_DIR/feed-server" 
 python3 "$root/tools/page-server/page_server.py" start "$BUILD_DIR/page-server" >/dev/null
 
 cd "$BUILD_DIR"
-if [ "$#" -gt 0 ]; then executables=("$@"); else executables=(tests/test_*.exe); fi
+if [ "$#" -gt 0 ]; then
+  executables=("$@")
+else
+  executables=()
+  for exe in tests/test_*.exe; do
+    case "$exe" in tests/test_two_monitors*) ;; *) executables+=("$exe") ;; esac
+  done
+fi
 failed=0
 for exe in "${executables[@]}"; do
   start=$(date +%s)

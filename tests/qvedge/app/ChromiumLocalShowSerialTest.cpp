@@ -69,7 +69,7 @@ unsigned colourAt(const ChromiumShow& show, double x, double y)
     HWND content = show.contentWindow();
     if (!content)
         return 0;
-    const WindowCapture capture(content, WindowCapture::SCREEN);
+    const WindowCapture capture = WindowCapture::onScreen(content);
     return capture.at(static_cast<int>(capture.width * x), static_cast<int>(capture.height * y));
 }
 
@@ -136,10 +136,10 @@ TEST(ChromiumLocalShowSerialTest, AMediaFilesShowOfTheDatBesideTheProgramPlaysIt
     // The video goes on: its half shows another frame a moment later.
     HWND content = show.contentWindow();
     ASSERT_TRUE(content);
-    const WindowCapture before(content, WindowCapture::SCREEN);
+    const WindowCapture before = WindowCapture::onScreen(content);
     const RECT video = {0, 0, before.width / 2, before.height};
     EXPECT_TRUE(pumpUntil(
-        [&] { return changedPixels(before, WindowCapture(content, WindowCapture::SCREEN), video) > 1000; }));
+        [&] { return changedPixels(before, WindowCapture::onScreen(content), video) > 1000; }));
     ASSERT_TRUE(show.close());
     EXPECT_EQ(0u, show.run.program.exitCode());
 }

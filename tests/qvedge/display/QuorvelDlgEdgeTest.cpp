@@ -4,6 +4,7 @@
 #include "qvedge/views/edge/WebView2Wrapper.h"
 #include "tests/qvedge/support/FakeDesktop.h"
 #include "tests/qvedge/support/LogCapture.h"
+#include "tests/qvedge/support/RectTesting.h"
 #include "tests/qvedge/support/ShowDialog.h"
 #include "tests/qvedge/support/TimerRecorder.h"
 #include "tests/qvedge/views/edge/FakeWebView2.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,40 @@ TEST_F(QuorvelDlgEdgeTest, TwoViewsOnlyTheFirstIsHeard)
     EXPECT_TRUE(mutedOf(1));
     EXPECT_EQ(2u, runtime.count("put_IsVisible 1"));
 }
+
+struct TouchBitsCase {
+    const char* name;
+    int exitConditions;
+    bool shown;
+};
+
+void PrintTo(const TouchBitsCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class QuorvelDlgEdgeTouchTest : public QuorvelDlgEdgeTest, public testing::WithParamInterface<TouchBitsCase> {};
+
+// The touch window lies over both monitors of the desktop, shown only for a touch exit.
+TEST_P(QuorvelDlgEdgeTouchTest, TheTouchWindowCoversEveryMonitorOnlyForATouchExit)
+{
+    FakeDesktop desktop(twoMonitors);
+    show(GetParam().exitConditions, MONITOR_SAME_ON_EVERY);
+    pumpUntilShown();
+    ASSERT_TRUE(dialog->contentShown);
+    HWND touch = dialog->touchWindow.m_hWnd;
+    EXPECT_EQ(GetParam().shown, IsWindowVisible(touch) != FALSE) << windowState(touch);
+    RECT placed = {};
+    GetWindowRect(touch, &placed);
+    EXPECT_EQ((RECT{-1280, 0, 1920, 1080}), placed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExitBits, QuorvelDlgEdgeTouchTest,
+    testing::Values(TouchBitsCase{"Touch", EXIT_TOUCH, true},
+                    TouchBitsCase{"EveryExit", EXIT_KEYBOARD | EXIT_MOUSE_MOVE | EXIT_MOUSE_BUTTON | EXIT_ESC_KEY | EXIT_TOUCH, true},
+                    TouchBitsCase{"EveryOtherExit", EXIT_KEYBOARD | EXIT_MOUSE_MOVE | EXIT_MOUSE_BUTTON | EXIT_ESC_KEY, false}),
+    [](const testing::TestParamInfo<TouchBitsCase>& info) { return std::string(info.param.name); });
 
 // A rotation step moves the view of every monitor, each through its own WebView2 object.
 TEST_F(QuorvelDlgEdgeTest, ARotationStepMovesEveryView)
