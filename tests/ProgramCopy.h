@@ -2,11 +2,15 @@
 // A copy of the running test program under another name, removed again at the end, and
 // runs of one of its cases as a process of its own.
 #include "framework/Win.h"
+#include "tests/CapturedRun.h"
 
+#include <cstdio>
 #include <string>
 
 class ProgramCopy {
 public:
+    static constexpr DWORD CASE_TIME_LIMIT_MS = 60000;
+
     explicit ProgramCopy(const std::string& path) : path(path)
     {
         char self[MAX_PATH] = {};
@@ -19,27 +23,19 @@ public:
 
     // Runs the case named by `filter` in the copy, started through `startPath` (its own
     // path by default), with the environment variable set to the value for it; true when
-    // the case passed.
+    // the case passed. The copy's output is shown only when it failed.
     bool passes(const char* filter, const char* variable, const char* value,
                 std::string startPath = std::string()) const
     {
         if (startPath.empty())
             startPath = path;
-        std::string command = "\"" + startPath + "\" --gtest_filter=" + filter;
-        STARTUPINFOA startup = {sizeof startup};
-        PROCESS_INFORMATION process = {};
         SetEnvironmentVariableA(variable, value);
-        const BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                            &startup, &process);
+        const CapturedRun run = runCaptured("\"" + startPath + "\" --gtest_filter=" + filter, CASE_TIME_LIMIT_MS);
         SetEnvironmentVariableA(variable, nullptr);
-        if (!started)
-            return false;
-        WaitForSingleObject(process.hProcess, 60000);
-        DWORD exitCode = 1;
-        GetExitCodeProcess(process.hProcess, &exitCode);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-        return exitCode == 0;
+        const bool passed = run.ended && run.exitCode == 0;
+        if (run.started && !passed)
+            std::fputs((run.out + run.err).c_str(), stdout);
+        return passed;
     }
 
     const std::string path;

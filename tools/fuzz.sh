@@ -17,7 +17,7 @@ if [ "${1:-}" = --long ]; then
 fi
 out="${BUILD_DIR:-$root/build}/fuzz"
 here="$root/tools/fuzz"
-targets=(xml_document archived_string self_trailer feed_conversion command_line mem_address)
+targets=(xml_document archived_string self_trailer feed_conversion command_line mem_address file_address)
 export UBSAN_OPTIONS=print_stacktrace=1
 started=$SECONDS
 current=""

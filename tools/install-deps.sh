@@ -6,6 +6,8 @@ SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 APT="$SUDO apt-get -o DPkg::Lock::Timeout=120"
 
+# Packages installed for two architectures are named with theirs.
+native="$(dpkg --print-architecture)"
 packages=(
   cmake make ninja-build
   g++-mingw-w64-i686 mingw-w64-tools
@@ -13,6 +15,10 @@ packages=(
   googletest librapidxml-dev
   wine wine32:i386 wine64 libwine-dev
   xvfb xauth imagemagick
+  # The X server with two monitors side by side (tools/two-monitors.sh), and the X
+  # libraries through which 32-bit and 64-bit Wine see its two monitors.
+  xserver-xorg-core xserver-xorg-video-dummy
+  libxinerama1:i386 libxrandr2:i386 "libxinerama1:$native" "libxrandr2:$native"
   openssl python3
   # The sources of the Japanese locale, compiled for the code-page-932 tests.
   locales

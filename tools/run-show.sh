@@ -7,6 +7,12 @@
 # (served on loopback by tools/page-server, no network needed) and a shorter interval, so
 # that every page comes on screen. One screenshot per page goes to build/show-N.png, the
 # About dialog to build/about.png; the show is closed at the end, and no browser outlives it.
+# Then the two kinds of local show, each from a package of its own with its pages in the
+# package's data folder: a presentation (samples/presentation, a slide deck that advances by
+# itself; the package named in the registry, in a folder whose name has a space) and a media
+# files show (samples/media, a looping video beside a picture; the ".dat" beside the
+# program). Two screenshots of each, some seconds apart: build/presentation-1.png and -2.png
+# (two different slides), build/media-1.png and -2.png (two different video frames).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$root/build}"
@@ -29,9 +35,13 @@ show_name="Quorvel Show.scr"
 rm -rf "$run"
 mkdir -p "$run"
 python3 "$root/tools/page-server/page_server.py" start "$run/page-server"
+# The file names of the programs run: each one's browser has a user-data folder named after it.
+shows=("$show_name")
 cleanup() {
-  # A browser the show left behind (none, when it ends cleanly) is ended through its folder.
-  python3 "$root/tools/chromium/end_browsers.py" "$WINEPREFIX"/drive_c/users/*/Temp/"$show_name" || true
+  # A browser a show left behind (none, when it ends cleanly) is ended through its folder.
+  for shown in "${shows[@]}"; do
+    python3 "$root/tools/chromium/end_browsers.py" "$WINEPREFIX"/drive_c/users/*/Temp/"$shown" || true
+  done
   python3 "$root/tools/page-server/page_server.py" stop "$run/page-server" || true
 }
 trap cleanup EXIT
@@ -75,6 +85,20 @@ end_within() {
   echo "$name ended with exit code $status"
 }
 
+# Closes the show of program file $1 (pid $2) as its close box would, and ends a browser it
+# left behind.
+close_show() {  # close_show <program file name> <pid>
+  echo "Closing the show."
+  name="$1"
+  wine "$helper" close "$1" </dev/null || true
+  end_within "$2" 10
+  if python3 "$root/tools/chromium/end_browsers.py" "$WINEPREFIX"/drive_c/users/*/Temp/"$1" | grep -q .; then
+    echo "A browser was left behind (ended now)."
+  else
+    echo "No browser left behind."
+  fi
+}
+
 echo "1. Configure mode: \"$name\" /c shows the About dialog with the sample's author."
 wine "$sample" /c </dev/null &
 pid=$!
@@ -113,12 +137,79 @@ for page in $(seq 1 "$pages"); do
 done
 echo "Pages the browser asked the page server for:"
 sed 's/^/   /' "$run/page-server/requests.log" || true
-echo "Closing the show."
-name="$show_name"
-wine "$helper" close "$show_name" </dev/null || true
-end_within "$pid" 10
-if python3 "$root/tools/chromium/end_browsers.py" "$WINEPREFIX"/drive_c/users/*/Temp/"$show_name" | grep -q .; then
-  echo "A browser was left behind (ended now)."
-else
-  echo "No browser left behind."
-fi
+close_show "$show_name" "$pid"
+
+# Wine sees the Unix root as drive Z:.
+windows_path() { local p="Z:$1"; printf '%s' "${p//\//\\}"; }
+
+# Lays out a local show: package file $2, made of samples/$1-config.xml, with the pages of
+# samples/$1 as its data folder beside it, and a copy of the program as $3.
+local_package() {  # local_package <sample> <package> <program>
+  local folder
+  folder="$(dirname "$2")"
+  mkdir -p "$folder"
+  cp -r "$root/samples/$1" "$folder/data"
+  wine "$BUILD_DIR/tools/qvpack/qvpack.exe" pack "$(windows_path "$root/samples/$1-config.xml")" \
+    "$(windows_path "$2")" </dev/null
+  cp "$BUILD_DIR/qvedge/qvedge.scr" "$3"
+}
+
+# Runs program $1 as a show until its dialog is on screen, then screenshots it twice, $2
+# seconds apart, to build/$3-1.png and build/$3-2.png; then closes it.
+local_show() {  # local_show <program> <seconds between> <screenshot name>
+  local program="$1" gap="$2" shot="$3" pid
+  name="$(basename "$program")"
+  shows+=("$name")
+  wine "$program" /s </dev/null 2>"$run/$shot-errors.log" &
+  pid=$!
+  # The dialog shows once its page has loaded; the page then starts its own work.
+  if wine "$helper" wait "$name" 30 </dev/null >/dev/null; then
+    sleep 3
+  else
+    echo "The show did not come on screen within 30 s."
+  fi
+  screenshot "$BUILD_DIR/$shot-1.png"
+  sleep "$gap"
+  screenshot "$BUILD_DIR/$shot-2.png"
+  close_show "$name" "$pid"
+}
+
+deck_program="$run/Quorvel Deck.scr"
+deck_key='HKLM\SOFTWARE\Quorvels\Quorvel Deck'
+deck_folder="$run/Quorvel deck"
+echo "3. Presentation: \"$(basename "$deck_program")\" /s, the slide deck of samples/presentation from the package"
+echo "   the registry names (${deck_key}\\Settings, value Data), in \"$(windows_path "$deck_folder")\"."
+local_package presentation "$deck_folder/deck.qvx" "$deck_program"
+wine reg add "$deck_key\\Settings" /v Data /d "$(windows_path "$deck_folder/deck.qvx")" /f </dev/null >/dev/null
+local_show "$deck_program" 8 presentation
+wine reg delete "$deck_key" /f </dev/null >/dev/null
+
+media_folder="$run/media"
+media_program="$media_folder/Quorvel Media.scr"
+echo "4. Media files: \"$(basename "$media_program")\" /s, the video and the picture of samples/media from the"
+echo "   \".dat\" beside the program, in \"$(windows_path "$media_folder")\"."
+local_package media "$media_folder/Quorvel Media.dat" "$media_program"
+cp "$BUILD_DIR/webview2/chromium/QuorvelRuntime.dll" "$media_folder/"
+local_show "$media_program" 2 media
+
+# The same show on two monitors side by side (1920x1080 and 1280x1024 right of it), on the
+# X server of tools/two-monitors.sh in a Wine prefix of its own: a page on each monitor,
+# both in one screenshot, build/two-monitors.png. Skipped, with the reason, when that
+# server cannot be started here.
+two_monitor_show() (
+  . "$root/tools/two-monitors.sh"
+  echo "5. Two monitors: \"$show_name\" /s (same_on_every) on an X server with two monitors side by side."
+  if ! start_two_monitor_server right; then
+    echo "The two-monitor X server cannot be started here (it needs Xorg's dummy driver and root); no two-monitor show."
+    exit 0
+  fi
+  trap 'stop_two_monitor_wine; stop_two_monitor_server' EXIT
+  start_two_monitor_wine
+  wine "$run/$show_name" /s </dev/null 2>"$run/two-monitor-errors.log" &
+  pid=$!
+  # Page 1 on both monitors, halfway through its interval.
+  sleep "$((2 + interval_ms / 2000))"
+  screenshot "$BUILD_DIR/two-monitors.png"
+  close_show "$show_name" "$pid"
+)
+two_monitor_show

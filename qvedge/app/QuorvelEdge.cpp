@@ -26,6 +26,8 @@ std::string logFilePath;
 CQuorvelApp theApp;
 std::vector<WebView2Wrapper*> webViewWrappers;
 
+BOOL(WINAPI* internetConnectedState)(LPDWORD, DWORD) = InternetGetConnectedState;
+
 namespace {
 
 constexpr DWORD ALL_COMMON_CONTROL_CLASSES = 0xFF;
@@ -171,7 +173,7 @@ BOOL CQuorvelApp::RunPreview(CQuorvelCmdInfo& cmdInfo)
 BOOL CQuorvelApp::RunShow(CQuorvelCmdInfo& cmdInfo)
 {
     DWORD connectionFlags = 0;
-    internetConnected = InternetGetConnectedState(&connectionFlags, 0);
+    internetConnected = internetConnectedState(&connectionFlags, 0);
     if (!registerMemNamespace(internetSession, protocolFactory))
         return FALSE;
     const int monitorMode = cmdInfo.engine ? ENGINE_MONITOR_MODE : config.multiMonitorMode;

@@ -56,6 +56,10 @@ CString moduleDirOf(const CString& modulePath);
 // The log file's base path: "%s/%s" of the folder and the base name.
 std::string logBasePath(const char* folder, const std::string& baseName);
 
+// The system's connection state (InternetGetConnectedState), read once before a show;
+// tests put their own in its place to run a show as on a machine without a network.
+extern BOOL(WINAPI* internetConnectedState)(LPDWORD flags, DWORD reserved);
+
 extern CQuorvelModule theModule;
 extern CQuorvelApp theApp;
 extern std::vector<WebView2Wrapper*> webViewWrappers;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 struct BaseNameCase {
     const char* path;
     const char* expected;
@@ -67,6 +69,15 @@ TEST(ProgramBaseNameTest, LongNameWhenStartedThroughShortPath)
     EXPECT_TRUE(namesItself(copy, "A Long Program Name", shortPath));
 }
 
+// A program whose file has gone from the path the system reports: the reported path names it.
+TEST(ProgramBaseNameTest, ReportedNameWhenTheLongFormCannotBeRead)
+{
+    const ProgramCopy copy(tempFolder() + "Moved Away.exe");
+    ASSERT_TRUE(copy.made);
+    EXPECT_TRUE(copy.passes("ProgramBaseNameTest.PrintsOwnNameAfterMovingAwayWhenAsked", "QV_EXPECT_BASE_NAME",
+                            "Moved Away"));
+}
+
 class CodePage932BaseNameTest : public CodePage932Test {};
 
 TEST_F(CodePage932BaseNameTest, KeepsALetterWhoseTrailByteIsABackslash)
@@ -81,15 +92,44 @@ TEST_F(CodePage932BaseNameTest, NamesAProgramFileOfThatName)
     EXPECT_TRUE(namesItself(copy, SOFUTO));
 }
 
-// Runs inside the copies started above; a plain run has nothing to expect.
-TEST(ProgramBaseNameTest, PrintsOwnNameWhenAsked)
+namespace {
+
+// The base name a copy started by another case is to print; empty in a plain run.
+std::string expectedBaseName()
 {
     // Read wide: Wine's GetEnvironmentVariableA cuts a double-byte text to its number of
     // characters.
     wchar_t wide[MAX_PATH] = {};
     if (!GetEnvironmentVariableW(L"QV_EXPECT_BASE_NAME", wide, MAX_PATH))
-        GTEST_SKIP() << "only meaningful in a copy started by another case";
+        return std::string();
     char expected[MAX_PATH] = {};
     WideCharToMultiByte(CP_ACP, 0, wide, -1, expected, MAX_PATH, nullptr, nullptr);
-    EXPECT_STREQ(expected, getProgramBaseName());
+    return expected;
+}
+
+} // namespace
+
+// Runs inside the copies started above; a plain run has nothing to expect.
+TEST(ProgramBaseNameTest, PrintsOwnNameWhenAsked)
+{
+    const std::string expected = expectedBaseName();
+    if (expected.empty())
+        GTEST_SKIP() << "only meaningful in a copy started by another case";
+    EXPECT_STREQ(expected.c_str(), getProgramBaseName());
+}
+
+// The same after the copy's file has moved away from the path the system reports, so that
+// its long form cannot be read; the file goes back for its owner to remove.
+TEST(ProgramBaseNameTest, PrintsOwnNameAfterMovingAwayWhenAsked)
+{
+    const std::string expected = expectedBaseName();
+    if (expected.empty())
+        GTEST_SKIP() << "only meaningful in a copy started by another case";
+    const CString path = getProgramPath();
+    const CString away = path + ".away";
+    ASSERT_TRUE(MoveFileExA(path, away, MOVEFILE_REPLACE_EXISTING));
+    char longPath[MAX_PATH] = {};
+    EXPECT_EQ(0u, GetLongPathNameA(path, longPath, MAX_PATH));
+    EXPECT_STREQ(expected.c_str(), getProgramBaseName());
+    EXPECT_TRUE(MoveFileA(away, path));
 }

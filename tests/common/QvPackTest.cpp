@@ -1,6 +1,7 @@
 // The package writer of tools/qvpack, run as its own Wine process.
 #include "common/Crypto.h"
 #include "common/PackageFormat.h"
+#include "tests/CapturedRun.h"
 #include "tests/common/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -9,20 +10,11 @@
 #include <string>
 
 namespace {
-DWORD RunQvPack(const std::string& arguments)
+constexpr DWORD QVPACK_TIME_LIMIT_MS = 30000;
+
+CapturedRun RunQvPack(const std::string& arguments)
 {
-    std::string command = std::string("\"") + QVPACK_EXE + "\" " + arguments;
-    STARTUPINFOA startup = {sizeof startup};
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
-        return GetLastError() | 0x80000000;
-    WaitForSingleObject(process.hProcess, 30000);
-    DWORD exitCode = 0;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return exitCode;
+    return runCaptured(std::string("\"") + QVPACK_EXE + "\" " + arguments, QVPACK_TIME_LIMIT_MS);
 }
 
 std::string Quoted(const char* path)
@@ -42,7 +34,12 @@ protected:
 
 TEST_F(QvPackTest, PackWritesAPackageFileThatDecrypts)
 {
-    ASSERT_EQ(0u, RunQvPack("pack " + Quoted(xml.Path()) + " " + Quoted(output.Path())));
+    const CapturedRun run = RunQvPack("pack " + Quoted(xml.Path()) + " " + Quoted(output.Path()));
+    ASSERT_TRUE(run.ended);
+    ASSERT_EQ(0u, run.exitCode);
+    // A package writer run from scripts says nothing when it succeeds.
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ("", run.err);
     CString text;
     ASSERT_TRUE(GetDecryptedFile(output.Path(), text));
     EXPECT_EQ(config, text.str());
@@ -53,8 +50,12 @@ TEST_F(QvPackTest, AppendWritesProgramPayloadLengthAndTag)
     const std::string program = std::string("MZ\0\0program bytes", 17);
     TempFile programFile;
     ASSERT_TRUE(WriteBytes(programFile.Path(), program));
-    ASSERT_EQ(0u, RunQvPack("append " + Quoted(programFile.Path()) + " " + Quoted(xml.Path()) + " " +
-                            Quoted(output.Path())));
+    const CapturedRun run =
+        RunQvPack("append " + Quoted(programFile.Path()) + " " + Quoted(xml.Path()) + " " + Quoted(output.Path()));
+    ASSERT_TRUE(run.ended);
+    ASSERT_EQ(0u, run.exitCode);
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ("", run.err);
 
     std::string written = ReadBytes(output.Path());
     const size_t trailerSize = payloadLengthSize + selfContainedTagLength;
@@ -77,18 +78,37 @@ TEST_F(QvPackTest, AppendWritesProgramPayloadLengthAndTag)
     EXPECT_EQ(config, text.str());
 }
 
-TEST_F(QvPackTest, UnreadableInputFailsWithoutOutput)
+TEST_F(QvPackTest, UnreadableInputFailsWithoutOutputAndNamesTheFile)
 {
     // A name beside our own unique temporary file, so no parallel test can be given it.
     const std::string target = std::string(output.Path()) + ".out";
-    EXPECT_EQ(1u, RunQvPack("pack " + Quoted(xml.Path()) + ".missing " + Quoted(target.c_str())));
+    const std::string missing = std::string(xml.Path()) + ".missing";
+    const CapturedRun run = RunQvPack("pack " + Quoted(missing.c_str()) + " " + Quoted(target.c_str()));
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(1u, run.exitCode);
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(target.c_str()));
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ("qvpack: cannot read " + missing + "\n", run.err);
 }
 
+// Wrong usage gives the usage text on the error output and exit code 2; asking for help
+// gives the same text on the standard output and exit code 0.
 TEST_F(QvPackTest, WrongUsageAndHelp)
 {
-    EXPECT_EQ(2u, RunQvPack(""));
-    EXPECT_EQ(2u, RunQvPack("pack onlyone"));
-    EXPECT_EQ(2u, RunQvPack("unpack a b"));
-    EXPECT_EQ(0u, RunQvPack("--help"));
+    const CapturedRun help = RunQvPack("--help");
+    ASSERT_TRUE(help.ended);
+    EXPECT_EQ(0u, help.exitCode);
+    EXPECT_EQ("", help.err);
+    EXPECT_EQ(0u, help.out.find("Usage:\n")) << help.out;
+    EXPECT_NE(std::string::npos, help.out.find("qvpack pack <config.xml> <package.dat>"));
+    EXPECT_NE(std::string::npos, help.out.find("qvpack append <program.exe> <config.xml> <output.scr>"));
+
+    EXPECT_EQ(help.out, RunQvPack("-h").out);
+    for (const char* arguments : {"", "pack onlyone", "unpack a b", "append a b", "--help extra"}) {
+        const CapturedRun wrong = RunQvPack(arguments);
+        ASSERT_TRUE(wrong.ended) << arguments;
+        EXPECT_EQ(2u, wrong.exitCode) << arguments;
+        EXPECT_EQ("", wrong.out) << arguments;
+        EXPECT_EQ(help.out, wrong.err) << arguments;
+    }
 }

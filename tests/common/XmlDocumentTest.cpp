@@ -97,6 +97,11 @@ const LoadCase loadCases[] = {
     {"GreaterInsideValueEndsStartTag", R"(<?x?><r><a x="1>2">t</a></r>)", 0, R"(r {a #0"2">t"})", ""},
     {"SlashInsideQuotesIsNotSelfClosing", R"(<?x?><r><a t="x/y"></a></r>)", 0, "r {a[t=x/y]}", ""},
     {"LineBreakAfterNameBelongsToName", "<?x?><r><a\n x=\"1\"/></r>", 0, "r {a\n[x=1]}", ""},
+    // Another tool's pretty-printing: attributes after a line break, a CR or a tab.
+    {"AttributeAfterLineBreak", "<?x?><r><a x=\"1\"\ny=\"2\"/></r>", 0, "r {a[x=1][y=2]}", ""},
+    {"AttributeAfterCarriageReturnAndLineBreak", "<?x?><r><a x=\"1\"\r\n  y=\"2\"/></r>", 0, "r {a[x=1][y=2]}", ""},
+    {"AttributeAfterTab", "<?x?><r><a x=\"1\"\ty=\"2\"\t/></r>", 0, "r {a[x=1][y=2]}", ""},
+    {"TabAfterNameEndsName", "<?x?><r><a\tx=\"1\"></a></r>", 0, "r {a[x=1]}", ""},
     {"EveryLessThanInNameSkipped", "<?x?><a<b></a>", 0, "ab", ""},
     {"NameStoredEncoded", "<?x?><r><a&amp;b/><c'd/></r>", 0, "r {a&amp;amp;b c&apos;d}", ""},
     {"LastClosedTopLevelElementIsRoot", "<?x?><a></a><b></b>", 0, "b", ""},

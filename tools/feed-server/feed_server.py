@@ -13,7 +13,9 @@ The server also ends by itself after LIFETIME seconds.
 """
 import http.server
 import os
+import socket
 import ssl
+import struct
 import subprocess
 import sys
 import time
@@ -60,11 +62,48 @@ def held_body(directory, query):
     return ("<r><held>%s</held></r>" % tag).encode()
 
 
+# Seconds a broken-off answer waits for its reader to take the part that was sent.
+CUT_LIMIT = 10
+
+
+def unsettled(local_port, remote_port):
+    """Bytes of the loopback connection between the ports that wait at local_port's end,
+    to be sent or to be read; 0 when the connection is not listed."""
+    with open("/proc/net/tcp") as f:
+        for line in f.readlines()[1:]:
+            fields = line.split()
+            if fields[1].endswith(":%04X" % local_port) and fields[2].endswith(":%04X" % remote_port):
+                sending, unread = fields[4].split(":")
+                return int(sending, 16) + int(unread, 16)
+    return 0
+
+
+def break_off(handler):
+    """Promises twice the body it sends, then resets the connection while the reader waits
+    for the rest. What arrives is an unclosed element: no feed by itself."""
+    body = b"<r>" + b"<i>x</i>" * 1000
+    handler.send_response(200)
+    handler.send_header("Content-Type", "text/xml")
+    handler.send_header("Content-Length", str(2 * len(body)))
+    handler.end_headers()
+    handler.wfile.write(body)
+    ours, theirs = handler.server.server_address[1], handler.client_address[1]
+    deadline = time.time() + CUT_LIMIT
+    while time.time() < deadline and (unsettled(ours, theirs) or unsettled(theirs, ours)):
+        time.sleep(0.01)
+    # A reset that comes before the reader waits again reads as the body's end, not as a break.
+    time.sleep(0.1)
+    handler.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+    handler.connection.close()
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     directory = None
 
     def do_GET(self):
         path = self.path.split("?")[0]
+        if path == "/cut":
+            return break_off(self)
         status = 200
         if path == "/echo":
             body = ("<r><path>%s</path></r>" % escape(self.path)).encode()

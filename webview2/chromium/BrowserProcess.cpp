@@ -6,8 +6,11 @@
 
 namespace {
 
+// The headless shell applies --log-level only with logging switched on: without it every
+// missing system service (D-Bus, GPU devices) is reported on the program's error output.
 constexpr const wchar_t* BROWSER_SWITCHES = L" --headless --no-sandbox --remote-debugging-port=0"
-                                            L" --remote-debugging-address=127.0.0.1 --log-level=3"
+                                            L" --remote-debugging-address=127.0.0.1"
+                                            L" --enable-logging=stderr --log-level=3"
                                             L" --no-first-run --no-default-browser-check";
 // The browser draws nothing on a display: it must not look for one.
 constexpr const wchar_t* DISPLAY_VARIABLE = L"DISPLAY=";
@@ -47,19 +50,25 @@ std::optional<std::wstring> browserExecutable()
     return value;
 }
 
-std::wstring hostPath(const std::wstring& windowsPath)
+std::optional<std::string> hostPathBytes(const std::wstring& windowsPath)
 {
     using UnixFileName = char*(CDECL*)(LPCWSTR);
     const auto toUnix = reinterpret_cast<UnixFileName>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (!toUnix)
-        return windowsPath;
+        return std::nullopt;
     char* unix = toUnix(windowsPath.c_str());
     if (!unix)
-        return windowsPath;
-    const std::wstring path = wide(unix);
+        return std::nullopt;
+    std::string path = unix;
     HeapFree(GetProcessHeap(), 0, unix);
     return path;
+}
+
+std::wstring hostPath(const std::wstring& windowsPath)
+{
+    const std::optional<std::string> path = hostPathBytes(windowsPath);
+    return path ? wide(*path) : windowsPath;
 }
 
 std::wstring browserCommandLine(const std::wstring& executable, const std::wstring& userDataFolder,

@@ -18,6 +18,9 @@ constexpr DWORD BROWSER_START_TIMEOUT_MS = 10000;
 
 // The browser named by QV_BROWSER; nothing when the variable is unset or empty.
 std::optional<std::wstring> browserExecutable();
+// The Unix path Wine maps a Windows path to, as the bytes that name the file there; nothing
+// where there is no Wine or Wine cannot map it.
+std::optional<std::string> hostPathBytes(const std::wstring& windowsPath);
 // The Unix path Wine maps a Windows path to; the path itself where there is no Wine.
 std::wstring hostPath(const std::wstring& windowsPath);
 // The command line: executable, fixed switches, user-data folder, extra arguments.

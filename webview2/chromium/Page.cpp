@@ -49,7 +49,7 @@ double frameTimestamp(const json& params)
 
 bool browserLoads(const std::string& uri)
 {
-    return uri.compare(0, 7, "http://") == 0 || uri.compare(0, 8, "https://") == 0;
+    return uri.compare(0, 7, "http://") == 0 || uri.compare(0, 8, "https://") == 0 || uri.compare(0, 5, "file:") == 0;
 }
 
 } // namespace

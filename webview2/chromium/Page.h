@@ -48,9 +48,10 @@ public:
     void setUserAgent(const std::string& userAgent);
     void setMuted(bool muted);
     void interceptRequests(const nlohmann::json& patterns);
-    // Lets a paused request go on (http, https) or fails it (any scheme the browser cannot
-    // load, "mem" among them), as the real runtime does with one its handler left
-    // unanswered. Sent at once: the page's own commands may be waiting for the request.
+    // Lets a paused request go on (http, https, file: a local page and its parts) or fails it
+    // (any scheme the browser cannot load, "mem" among them), as the real runtime does with
+    // one its handler left unanswered. Sent at once: the page's own commands may be waiting
+    // for the request.
     void settleRequest(const std::string& requestId, const std::string& uri);
     // Stops the reports and disposes of the page's context (and with it the page).
     void close();

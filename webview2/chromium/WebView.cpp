@@ -1,6 +1,7 @@
 #include "webview2/chromium/WebView.h"
 
 #include "webview2/chromium/Base64.h"
+#include "webview2/chromium/BrowserAddress.h"
 #include "webview2/common/Dispatcher.h"
 #include "webview2/common/EventArgs.h"
 #include "webview2/common/OutParameter.h"
@@ -191,7 +192,7 @@ HRESULT WebView::Navigate(LPCWSTR uri)
     const HRESULT state = usable();
     if (FAILED(state))
         return state;
-    page->navigate(utf8(uri));
+    page->navigate(browserAddress(utf8(uri)));
     return S_OK;
 }
 

@@ -28,7 +28,7 @@ std::string preparedCopy(ProgramWorkspace& workspace, const std::string& fileNam
 
 struct Found {
     DWORD processId;
-    bool shown = false;
+    HWND shown = nullptr;
 };
 
 BOOL CALLBACK findContent(HWND window, LPARAM data)
@@ -36,7 +36,8 @@ BOOL CALLBACK findContent(HWND window, LPARAM data)
     auto* found = reinterpret_cast<Found*>(data);
     char name[64] = {};
     GetClassNameA(window, name, sizeof name);
-    found->shown = found->shown || (std::string(name) == CONTENT_CLASS && IsWindowVisible(window));
+    if (std::string(name) == CONTENT_CLASS && IsWindowVisible(window))
+        found->shown = window;
     return !found->shown;
 }
 
@@ -53,8 +54,14 @@ BOOL CALLBACK findInTopLevel(HWND window, LPARAM data)
 } // namespace
 
 ChromiumShow::ChromiumShow(const std::string& name, const std::vector<std::string>& pages)
-    : fileName(name), copy(preparedCopy(workspace, name)),
-      run("/config " + quoted(workspace.package(name + ".qvx", showDocument(pages))), copy)
+    : ChromiumShow(name, [&pages](ProgramWorkspace& workspace, const std::string& fileName) {
+          return "/config " + quoted(workspace.package(fileName + ".qvx", showDocument(pages)));
+      })
+{
+}
+
+ChromiumShow::ChromiumShow(const std::string& name, const Preparation& prepare)
+    : fileName(name), copy(preparedCopy(workspace, name)), run(prepare(workspace, name), copy)
 {
 }
 
@@ -68,14 +75,19 @@ ChromiumShow::~ChromiumShow()
 bool ChromiumShow::waitForContent()
 {
     for (DWORD start = GetTickCount(); GetTickCount() - start < PROGRAM_TIME_LIMIT_MS;) {
-        Found found{run.program.info.dwProcessId};
-        EnumWindows(findInTopLevel, reinterpret_cast<LPARAM>(&found));
-        if (found.shown)
+        if (contentWindow())
             return true;
         if (waitPumping(run.program, 100))
             return false;
     }
     return false;
+}
+
+HWND ChromiumShow::contentWindow() const
+{
+    Found found{run.program.info.dwProcessId};
+    EnumWindows(findInTopLevel, reinterpret_cast<LPARAM>(&found));
+    return found.shown;
 }
 
 bool ChromiumShow::waitForEnd()

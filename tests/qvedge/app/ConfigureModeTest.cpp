@@ -168,6 +168,7 @@ protected:
         ASSERT_TRUE(associatePackageOpener());
         package = packageFolder() + "\\Quorvel.qvx";
         std::remove((package + ".opened").c_str());
+        std::remove((package + ".shown").c_str());
     }
 
     void writePackage() const
@@ -190,6 +191,8 @@ TEST_F(PackageBranchTest, OpensThePackageWithItsProgramAndWaitsForIt)
     EXPECT_EQ(runConfigureMode("Quorvel"), 1);
     // Written by the opener just before it ends, so only a waiting caller sees it here.
     EXPECT_EQ(openedWith(package), package);
+    // The authoring tool's window is one the user sees: the caller waits for it.
+    EXPECT_EQ(shownWith(package), std::to_string(SW_SHOWNORMAL));
 }
 
 // Without its folder there is no package yet: the folder is made, and the shell reports
@@ -205,6 +208,7 @@ TEST_F(PackageBranchTest, MakesTheMissingFolder)
     ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_EQ(openedWith(package), "");
+    EXPECT_EQ(shownWith(package), "");
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "tests/qvedge/support/LogCapture.h"
 #include "tests/qvedge/support/ProgramWorkspace.h"
 
+#include <wininet.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -300,6 +302,8 @@ struct ShowSeen {
     int monitorMode = 0;
     std::vector<RECT> viewRects;
     size_t webViews = 0;
+    size_t ieViews = 0;
+    int errorCode = 0;
 };
 ShowSeen showSeen;
 
@@ -307,7 +311,12 @@ void CALLBACK seeTheShow(HWND, UINT, UINT_PTR timer, DWORD)
 {
     KillTimer(nullptr, timer);
     if (const auto* dialog = static_cast<const CQuorvelDlg*>(theApp.m_pMainWnd)) {
-        showSeen = {true, dialog->monitorMode, dialog->views.viewRects, webViewWrappers.size()};
+        showSeen = {true,
+                    dialog->monitorMode,
+                    dialog->views.viewRects,
+                    webViewWrappers.size(),
+                    dialog->views.ieViews.size(),
+                    dialog->errorCode};
     }
     PostQuitMessage(0);
 }
@@ -358,6 +367,58 @@ INSTANTIATE_TEST_SUITE_P(
                       ShowCase{"AcrossAllMonitors", {"/config", "x.dat"}, MONITOR_MULTI_SCREEN, 1, 1600, false},
                       ShowCase{"InternetExplorerWord", {"/config", "x.dat", "/ie"}, MONITOR_MULTI_SCREEN, 1, 1600, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The connection states a machine may report, whatever Wine's own answer is.
+BOOL WINAPI onLan(LPDWORD flags, DWORD)
+{
+    *flags = INTERNET_CONNECTION_LAN;
+    return TRUE;
+}
+
+BOOL WINAPI offline(LPDWORD flags, DWORD)
+{
+    *flags = INTERNET_CONNECTION_OFFLINE;
+    return FALSE;
+}
+
+struct ConnectionCase {
+    const char* name;
+    BOOL(WINAPI* state)(LPDWORD, DWORD);
+    BOOL connected;
+    int errorCode;
+    size_t ieViews;
+};
+
+class ConnectionStateTest : public ::testing::TestWithParam<ConnectionCase> {
+protected:
+    ConnectionStateTest() : saved(internetConnectedState) { internetConnectedState = GetParam().state; }
+    ~ConnectionStateTest() override { internetConnectedState = saved; }
+
+    BOOL(WINAPI* saved)(LPDWORD, DWORD);
+};
+
+// A test run through Internet Explorer: its views are made at once when there are pages to show.
+TEST_P(ConnectionStateTest, DecidesBetweenPagesAndTheNoConnectionPicture)
+{
+    const ConnectionCase& c = GetParam();
+    CQuorvelCmdInfo info = parse({"/config", "x.dat", "/ie"});
+    showSeen = ShowSeen();
+    SetTimer(nullptr, 0, 100, seeTheShow);
+    EXPECT_FALSE(theApp.RunShow(info));
+    EXPECT_TRUE(quitPosted());
+
+    EXPECT_EQ(theApp.internetConnected, c.connected);
+    ASSERT_TRUE(showSeen.seen);
+    EXPECT_EQ(showSeen.errorCode, c.errorCode);
+    EXPECT_EQ(showSeen.ieViews, c.ieViews);
+    EXPECT_EQ(showSeen.webViews, 0u);
+    theApp.ExitInstance();
+}
+
+INSTANTIATE_TEST_SUITE_P(States, ConnectionStateTest,
+                         ::testing::Values(ConnectionCase{"Connected", onLan, TRUE, 0, 1},
+                                           ConnectionCase{"Offline", offline, FALSE, ERROR_NO_INTERNET, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QuorvelAppTest, ExitWithNothingRegisteredIsHarmless)
 {

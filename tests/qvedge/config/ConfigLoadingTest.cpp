@@ -7,6 +7,7 @@
 #include "qvedge/config/ErrorBox.h"
 #include "tests/qvedge/support/CommandWords.h"
 #include "tests/qvedge/support/ErrorBoxWindow.h"
+#include "tests/qvedge/support/FakeDesktop.h"
 #include "tests/qvedge/support/FeatureValues.h"
 #include "tests/qvedge/support/LogCapture.h"
 
@@ -14,6 +15,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -202,6 +204,41 @@ time_t fakeClock()
     return fakeNow;
 }
 
+// The first place the box jumps to on the monitor after srand(seed); srand(seed) again.
+POINT firstPlace(unsigned seed, const RECT& monitor)
+{
+    std::srand(seed);
+    const int x = monitor.left + std::rand() * (monitor.right - monitor.left - 300) / 32767;
+    const int y = monitor.top + std::rand() * (monitor.bottom - monitor.top - 100) / 32767;
+    std::srand(seed);
+    return {x, y};
+}
+
+// Runs `show`, which shows the error box; lets the clock run on once the box is up and
+// closes it once it has moved to the place or the limit has passed.
+struct BoxSeen {
+    bool textShown = false;
+    bool moved = false;
+};
+BoxSeen watchErrorBox(const char* text, POINT place, const std::function<void()>& show)
+{
+    errorBoxClock = fakeClock;
+    fakeNow = 1000;
+    BoxSeen seen;
+    std::thread watcher([&] {
+        HWND box = waitForErrorBox(GetCurrentProcessId(), 20000);
+        if (!box)
+            return;
+        seen.textShown = showsText(box, text);
+        fakeNow = 2000;
+        seen.moved = waitForPosition(box, place.x, place.y, 5000);
+        clickOk(box);
+    });
+    show();
+    watcher.join();
+    return seen;
+}
+
 struct ErrorCase {
     const char* name;
     std::vector<const char*> words;
@@ -216,32 +253,13 @@ TEST_P(StartupErrorBoxTest, ShowsTheCodesTextOnThePrimaryMonitor)
 {
     const FeatureValuesTurn featureValues;
     sources.files = {{"D:\\empty.qvx", GetParam().namedFileResult}};
-    errorBoxClock = fakeClock;
-    fakeNow = 1000;
     MONITORINFO primary = {sizeof primary};
     GetMonitorInfoA(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary);
-    const RECT& area = primary.rcMonitor;
-    std::srand(5);
-    const int x = area.left + std::rand() * (area.right - area.left - 300) / 32767;
-    const int y = area.top + std::rand() * (area.bottom - area.top - 100) / 32767;
-    std::srand(5);
-
-    bool textShown = false;
-    bool moved = false;
-    std::thread watcher([&] {
-        HWND box = waitForErrorBox(GetCurrentProcessId(), 20000);
-        if (!box)
-            return;
-        textShown = showsText(box, GetParam().text);
-        fakeNow = 2000;
-        moved = waitForPosition(box, x, y, 5000);
-        clickOk(box);
-    });
     CQuorvelCmdInfo info = parse(GetParam().words);
-    EXPECT_FALSE(theApp.PrepareConfiguration(info));
-    watcher.join();
-    EXPECT_TRUE(textShown);
-    EXPECT_TRUE(moved);
+    const BoxSeen seen = watchErrorBox(GetParam().text, firstPlace(5, primary.rcMonitor),
+                                       [&] { EXPECT_FALSE(theApp.PrepareConfiguration(info)); });
+    EXPECT_TRUE(seen.textShown);
+    EXPECT_TRUE(seen.moved);
     EXPECT_EQ(logged().front(), "TEST mode");
 }
 
@@ -252,5 +270,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Error: Could not read configuration file."},
                       ErrorCase{"EmptyList", {"/config", "D:\\empty.qvx"}, 3, "Error: Empty web page list provided."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The primary is neither the first nor the last monitor the system enumerates: the box
+// moves on the primary all the same.
+TEST(StartupErrorBoxDesktopTest, MovesOnThePrimaryOfSeveralMonitors)
+{
+    const RECT primary = {0, 0, 1920, 1080};
+    const FakeDesktop desktop({{{-1280, 0, 0, 1024}, false}, {primary, true}, {{1920, 0, 3200, 1024}, false}});
+    const char* const text = "Error: Could not read configuration file.";
+    const BoxSeen seen = watchErrorBox(text, firstPlace(9, primary), [] { showConfigurationError(CONFIG_NOT_READABLE); });
+    EXPECT_TRUE(seen.textShown);
+    EXPECT_TRUE(seen.moved);
+}
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "tests/qvedge/support/ErrorBoxWindow.h"
 #include "tests/qvedge/support/ProgramRun.h"
 #include "tests/qvedge/support/ProgramWorkspace.h"
-#include "tests/qvedge/support/RegistryKeyTurn.h"
+#include "tests/qvedge/support/RegisteredPackage.h"
 
 #include <gtest/gtest.h>
 
@@ -205,27 +205,6 @@ const SourcesCase sourcesCases[] = {
     {"RegistryBeforeDat", Trailer::None, true, true, false, REGISTRY_AUTHOR},
     {"DatAlone", Trailer::None, false, true, false, DAT_AUTHOR},
     {"TestRunTakesOnlyTheNamedFile", Trailer::None, false, true, true, NAMED_AUTHOR},
-};
-
-// A package file named for the program under HKLM; the program's key is removed again.
-class RegisteredPackage {
-public:
-    RegisteredPackage(const std::string& baseName, const std::string& file)
-        : programKey("SOFTWARE\\Quorvels\\" + baseName)
-    {
-        const std::string key = programKey + "\\Settings";
-        set = turn.taken && RegSetKeyValueA(HKEY_LOCAL_MACHINE, key.c_str(), "Data", REG_SZ, file.c_str(),
-                                            static_cast<DWORD>(file.size() + 1)) == ERROR_SUCCESS;
-    }
-    ~RegisteredPackage() { RegDeleteTreeA(HKEY_LOCAL_MACHINE, programKey.c_str()); }
-    RegisteredPackage(const RegisteredPackage&) = delete;
-    RegisteredPackage& operator=(const RegisteredPackage&) = delete;
-
-    bool set = false;
-
-private:
-    RegistryKeyTurn turn;
-    std::string programKey;
 };
 
 bool hasUserEmulationValue(const std::string& name)

@@ -89,8 +89,12 @@ const ParseCase parseCases[] = {
      [](const CQuorvelConf& c) { EXPECT_EQ(c.mode, 0); }},
     {"ModeThreeWithLeadingBlank", document("<mode value=\" 3\"/>" + oneAddress), 0, nothing,
      [](const CQuorvelConf& c) { EXPECT_EQ(c.mode, presentation_mode); }},
+    {"ModeOneIsKept", document("<mode value=\"1\"/>" + oneAddress), 0, nothing,
+     [](const CQuorvelConf& c) { EXPECT_EQ(c.mode, 1); }},
     {"ModeTwoIsKept", document("<mode value=\"2\"/>" + oneAddress), 0, nothing,
      [](const CQuorvelConf& c) { EXPECT_EQ(c.mode, 2); }},
+    {"ModeFourIsKept", document("<mode value=\"4\"/>" + oneAddress), 0, nothing,
+     [](const CQuorvelConf& c) { EXPECT_EQ(c.mode, media_files_mode); }},
     {"ModeWithoutValueIsZero", document("<mode/>" + oneAddress), 0, [](CQuorvelConf& c) { c.mode = 3; },
      [](const CQuorvelConf& c) { EXPECT_EQ(c.mode, 0); }},
     {"ModeNestedDeeperIsIgnored", document("<x><mode value=\"3\"/></x>" + oneAddress), 0, nothing,
@@ -154,6 +158,28 @@ const ParseCase parseCases[] = {
      [](const CQuorvelConf& c) {
          EXPECT_EQ(c.showFooter, 0);
          EXPECT_EQ(c.footerTitle, "kept");
+     }},
+    // As another tool writes it: line ends CR LF (a lone CR too), tabs after element names,
+    // attributes on lines of their own (a line break right after a name would be part of it).
+    {"PrettyPrintedDocument",
+     "<?xml version=\"1.0\"?>\r\n<qvconfig>\r\n\t<mode\tvalue=\"3\"/>\r\n\t<timeOut\tvalue=\"20000\" />\r\n"
+     "\t<MultiMonitorMode\tvalue=\"main_only\"/>\r\n"
+     "\t<footer title=\"Footer\"\r\n\t\thref=\"https://f.example/\"/>\r\n"
+     "\t<author id=\"1\"\rvalue=\"Ann\"/>\r\n"
+     "\t<exitCondition>\r\n\t\t<e\tvalue=\"esc_key\"/>\r\n\t</exitCondition>\r\n"
+     "\t<urlList>\r\n\t\t<u id=\"1\"\tadr=\"https://a.example/\"/>\r\n\t</urlList>\r\n</qvconfig>\r\n",
+     0, nothing,
+     [](const CQuorvelConf& c) {
+         EXPECT_EQ(c.mode, presentation_mode);
+         EXPECT_EQ(c.timeOut, 20000);
+         EXPECT_EQ(c.multiMonitorMode, MONITOR_MAIN_ONLY);
+         EXPECT_EQ(c.showFooter, 1);
+         EXPECT_EQ(c.footerTitle, "Footer");
+         EXPECT_EQ(c.footerHref, "https://f.example/");
+         EXPECT_EQ(c.author, "Ann");
+         EXPECT_EQ(c.exitConditions, EXIT_ESC_KEY);
+         ASSERT_EQ(c.urlList.size(), 1u);
+         EXPECT_EQ(c.urlList[0], "https://a.example/");
      }},
     {"AuthorDecoded", document("<author value=\"&lt;Ann &amp; Bo&gt; &#x41;&quot;&apos;\"/>" + oneAddress), 0,
      nothing, [](const CQuorvelConf& c) { EXPECT_EQ(c.author, "<Ann & Bo> A\"'"); }},

@@ -5,13 +5,18 @@
 #include "framework/GdiObjects.h"
 #include "qvedge/display/QuorvelDlg.h"
 #include "qvedge/res/display_resource.h"
+#include "tests/GdiObjectCount.h"
+#include "tests/qvedge/support/LogCapture.h"
 #include "tests/qvedge/support/RectTesting.h"
+#include "tests/qvedge/support/ShowDialog.h"
 #include "tests/qvedge/support/WindowCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -227,6 +232,48 @@ TEST(DialogPaintingContextTest, LeavesTheContextsFontAsItWas)
         EXPECT_EQ(before, GetCurrentObject(dc.Get(), OBJ_FONT)) << "code " << code;
     }
 }
+
+struct RepaintCase {
+    const char* name;
+    int errorCode;
+    bool footer;
+};
+
+class RepaintTest : public testing::TestWithParam<RepaintCase> {};
+
+// A show paints for hours: repainting the dialog, background included, in each state it
+// paints, holds no more GDI objects than before. A leak of one object per repaint would
+// add as many objects as there are repaints.
+TEST_P(RepaintTest, HoldsNoMoreGdiObjects)
+{
+    constexpr int REPAINTS = 200;
+    theApp.config.showFooter = GetParam().footer;
+    theApp.config.footerTitle = "Quorvel footer";
+    // A start-up error keeps the dialog free of views: only its own painting runs.
+    auto dialog = createShowDialog(ShowOptions{TRUE, false, MONITOR_MAIN_ONLY, ERROR_BROWSER_INIT});
+    dialog->errorFlag = GetParam().errorCode != 0;
+    dialog->errorCode = GetParam().errorCode;
+    ShowWindow(dialog->m_hWnd, SW_SHOWNA);
+    const auto repaint = [&] { RedrawWindow(dialog->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); };
+    // What the first painting makes once and keeps.
+    repaint();
+    const int before = gdiObjectsOf(GetCurrentProcess());
+    ASSERT_GT(before, 0);
+    const LogCapture log;
+    for (int i = 0; i < REPAINTS; ++i)
+        repaint();
+    EXPECT_LT(gdiObjectsOf(GetCurrentProcess()) - before, REPAINTS / 4);
+    const std::vector<std::string> records = log.records();
+    EXPECT_EQ(REPAINTS, std::count_if(records.begin(), records.end(), [](const std::string& record) {
+                  return record.rfind("DialogPainting.cpp\tOnPaint\tonPaint - ", 0) == 0;
+              })) << "every repaint painted";
+    theApp.config.showFooter = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(States, RepaintTest,
+                         testing::Values(RepaintCase{"Content", 0, false}, RepaintCase{"ErrorTextAndFooter", 3, true},
+                                         RepaintCase{"NoConnectionPicture", ERROR_NO_INTERNET, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DialogPaintingTextTest, ErrorTextsComeFromTheStringTable)
 {

@@ -2,6 +2,8 @@
 // what the program asks of the runtime, in which order, read from the runtime's journal.
 #include "tests/qvedge/support/EdgeShow.h"
 #include "tests/qvedge/support/FeedServer.h"
+#include "tests/qvedge/support/RectTesting.h"
+#include "tests/qvedge/support/ShowWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +29,6 @@ std::vector<std::string> navigations(const Journal& journal)
     return addresses;
 }
 
-std::string describe(const Journal& journal)
-{
-    std::string text;
-    for (const JournalCall& call : journal) {
-        text += "\n  " + call.who + " " + call.method;
-        for (const auto& field : call.fields)
-            text += " " + field.first + "=" + field.second.substr(0, 80);
-    }
-    return text;
-}
-
 auto hasCall(const std::string& method, const std::string& name = "", const std::string& value = "")
 {
     return [=](const Journal& journal) { return findCall(journal, 0, method, name, value) >= 0; };
@@ -46,14 +37,6 @@ auto hasCall(const std::string& method, const std::string& name = "", const std:
 auto hasCalls(const std::string& method, size_t count)
 {
     return [=](const Journal& journal) { return callsOf(journal, method).size() >= count; };
-}
-
-// Ends a show that is still running through its dialog; true when it ended cleanly.
-bool closesCleanly(const EdgeShow& show)
-{
-    if (show.running() && !show.close())
-        return false;
-    return show.waitForEnd() && show.exitCode() == 0;
 }
 
 // The chain's calls, each after the one before it: the environment with its arguments,
@@ -108,7 +91,7 @@ TEST(EdgeShowProgramTest, TheChainRunsInOrderAndTheViewIsShownOnlyAfterItsReport
     for (const Step& step : steps) {
         at = findCall(journal, static_cast<size_t>(at + 1), step.method, step.field, step.value);
         ASSERT_GE(at, 0) << "no " << step.method << " " << step.field << "=" << step.value << " after the step before"
-                         << describe(journal);
+                         << describeJournal(journal);
     }
     const JournalCall environment = callsOf(journal, "CreateEnvironment").at(0);
     EXPECT_EQ("", environment.field("browserFolder"));
@@ -117,7 +100,7 @@ TEST(EdgeShowProgramTest, TheChainRunsInOrderAndTheViewIsShownOnlyAfterItsReport
     EXPECT_EQ(1u, callsOf(journal, "CreateCoreWebView2Controller").size());
     EXPECT_EQ(1u, std::count_if(journal.begin(), journal.end(),
                                 [](const JournalCall& c) { return c.is("put_IsVisible", "value", "1"); }));
-    EXPECT_EQ(-1, findCall(journal, 0, "put_IsMuted", "value", "1")) << describe(journal);
+    EXPECT_EQ(-1, findCall(journal, 0, "put_IsMuted", "value", "1")) << describeJournal(journal);
 }
 
 TEST(EdgeShowProgramTest, RotatesThroughTheListInItsOrderOnceShown)
@@ -228,7 +211,7 @@ TEST(EdgeShowProgramTest, TheEngineReportIsShownAsPageText)
     ASSERT_TRUE(closesCleanly(show));
     const Journal journal = show.journal();
     const Journal pages = callsOf(journal, "NavigateToString");
-    ASSERT_EQ(1u, pages.size()) << describe(journal);
+    ASSERT_EQ(1u, pages.size()) << describeJournal(journal);
     EXPECT_EQ(0u, pages[0].field("text").rfind("<!DOCTYPE html>", 0)) << pages[0].field("text");
     EXPECT_GT(std::stoul(pages[0].field("length")), 1000u);
     EXPECT_TRUE(navigations(journal).empty());
@@ -277,7 +260,7 @@ protected:
         show = std::make_unique<EdgeShow>(c.knobs);
         ASSERT_TRUE(show->start(ShowConfig{}));
         ASSERT_TRUE(show->waitForJournal(hasCall(c.failedMethod, c.failedField, c.failedValue)))
-            << describe(show->journal());
+            << describeJournal(show->journal());
         Sleep(500);
     }
 
@@ -290,9 +273,9 @@ TEST_P(EdgeShowFallbackTest, TheWebView2ViewIsNeverShown)
     ASSERT_TRUE(show->running()) << "the show ended by itself, exit code " << show->exitCode();
     ASSERT_TRUE(closesCleanly(*show));
     const Journal journal = show->journal();
-    EXPECT_FALSE(showsAView(journal)) << describe(journal);
-    EXPECT_EQ(-1, findCall(journal, 0, GetParam().neverCalled)) << describe(journal);
-    EXPECT_EQ(GetParam().hadController, findCall(journal, 0, "Close") >= 0) << describe(journal);
+    EXPECT_FALSE(showsAView(journal)) << describeJournal(journal);
+    EXPECT_EQ(-1, findCall(journal, 0, GetParam().neverCalled)) << describeJournal(journal);
+    EXPECT_EQ(GetParam().hadController, findCall(journal, 0, "Close") >= 0) << describeJournal(journal);
 }
 
 // The Internet Explorer views come on screen in the WebView2 views' place.
@@ -309,6 +292,26 @@ TEST_P(EdgeShowFallbackTest, InternetExplorerViewsComeOnScreen)
 INSTANTIATE_TEST_SUITE_P(Steps, EdgeShowFallbackTest, testing::ValuesIn(FALLBACK_CASES),
                          [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
+class EdgeShowTouchTest : public testing::TestWithParam<TouchCase> {};
+
+// The touch window lies over the whole screen, shown only for a touch exit.
+TEST_P(EdgeShowTouchTest, TheTouchWindowIsShownOnlyForATouchExit)
+{
+    ShowConfig config = rotatingShow();
+    config.exitConditions = GetParam().exitConditions;
+    EdgeShow show;
+    ASSERT_TRUE(show.start(config));
+    HWND dialog = waitUntilShown(show, 1);
+    ASSERT_NE(nullptr, dialog) << describeJournal(show.journal());
+    HWND touch = ownedDialog(show.processId(), dialog);
+    ASSERT_NE(nullptr, touch);
+    EXPECT_EQ(GetParam().shown, IsWindowVisible(touch) != FALSE);
+    EXPECT_EQ((RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}), windowRect(touch));
+    EXPECT_TRUE(closesCleanly(show));
+}
+
+INSTANTIATE_TEST_SUITE_P(ExitConditions, EdgeShowTouchTest, testing::ValuesIn(touchCases()), touchCaseName);
+
 // The "ie" word sends the show down the Internet Explorer road from the start.
 TEST(EdgeShowProgramTest, ForcedInternetExplorerNeverAsksTheRuntime)
 {
@@ -317,7 +320,7 @@ TEST(EdgeShowProgramTest, ForcedInternetExplorerNeverAsksTheRuntime)
     ASSERT_NE(nullptr, show.waitForDialog());
     Sleep(500);
     ASSERT_TRUE(closesCleanly(show));
-    EXPECT_TRUE(show.journal().empty()) << describe(show.journal());
+    EXPECT_TRUE(show.journal().empty()) << describeJournal(show.journal());
 }
 
 // A controller step that fails without a report leaves the show waiting for the view at
@@ -331,8 +334,8 @@ TEST(EdgeShowProgramTest, AControllerStepWithoutAReportNeitherShowsNorFallsBack)
     EXPECT_EQ(nullptr, findVisibleWindowOfClass(show.processId(), "Shell Embedding"));
     ASSERT_TRUE(closesCleanly(show));
     const Journal journal = show.journal();
-    EXPECT_FALSE(showsAView(journal)) << describe(journal);
-    EXPECT_EQ(-1, findCall(journal, 0, "Navigate")) << describe(journal);
+    EXPECT_FALSE(showsAView(journal)) << describeJournal(journal);
+    EXPECT_EQ(-1, findCall(journal, 0, "Navigate")) << describeJournal(journal);
 }
 
 // A page that fails to load still counts as loaded: the show comes on screen.
@@ -340,7 +343,7 @@ TEST(EdgeShowProgramTest, AFailedNavigationStillShowsTheView)
 {
     EdgeShow show("navigation_success=0");
     ASSERT_TRUE(show.start(ShowConfig{}));
-    ASSERT_TRUE(show.waitForJournal(showsAView)) << describe(show.journal());
+    ASSERT_TRUE(show.waitForJournal(showsAView)) << describeJournal(show.journal());
     EXPECT_LT(findCall(show.journal(), 0, "raise:NavigationCompleted", "success", "0"),
               findCall(show.journal(), 0, "put_IsVisible", "value", "1"));
     EXPECT_TRUE(closesCleanly(show));
@@ -350,11 +353,11 @@ TEST(EdgeShowProgramTest, APageCloseRequestEndsTheShow)
 {
     EdgeShow show("close_request_after_ms=100");
     ASSERT_TRUE(show.start(ShowConfig{}));
-    ASSERT_TRUE(show.waitForEnd()) << describe(show.journal());
+    ASSERT_TRUE(show.waitForEnd()) << describeJournal(show.journal());
     EXPECT_EQ(0u, show.exitCode());
     const Journal journal = show.journal();
     const int request = findCall(journal, 0, "raise:WindowCloseRequested");
-    ASSERT_GE(request, 0) << describe(journal);
+    ASSERT_GE(request, 0) << describeJournal(journal);
     EXPECT_GT(findCall(journal, static_cast<size_t>(request), "Close"), request);
 }
 
@@ -371,11 +374,11 @@ TEST(EdgeShowProgramTest, FeedRequestsRunTheirFeedsAsScript)
     EdgeShow show("request=" + feedServerMemAddress("/echo?a=1&callback=cb7&b=2") + "\nrequest=" + upperCase +
                   "\nrequest=mem://localhost:1/echo?n=unreachable\nrequest=" + feedServerMemAddress("/echo?n=last"));
     ASSERT_TRUE(show.start(ShowConfig{}));
-    ASSERT_TRUE(show.waitForJournal(hasCalls("ExecuteScript", 2))) << describe(show.journal());
+    ASSERT_TRUE(show.waitForJournal(hasCalls("ExecuteScript", 2))) << describeJournal(show.journal());
     Sleep(200);
     ASSERT_TRUE(closesCleanly(show));
     const Journal journal = show.journal();
-    EXPECT_EQ(4u, callsOf(journal, "raise:WebResourceRequested").size()) << describe(journal);
+    EXPECT_EQ(4u, callsOf(journal, "raise:WebResourceRequested").size()) << describeJournal(journal);
     std::vector<std::string> scripts;
     for (const JournalCall& call : callsOf(journal, "ExecuteScript"))
         scripts.push_back(call.field("script"));
@@ -413,9 +416,9 @@ TEST_P(EdgeShowPendingTest, ClosingTheShowEndsItCleanly)
     }
     EdgeShow show(knobs);
     ASSERT_TRUE(show.start(ShowConfig{}));
-    ASSERT_TRUE(show.waitForJournal(hasCall(c.pendingAfter))) << describe(show.journal());
+    ASSERT_TRUE(show.waitForJournal(hasCall(c.pendingAfter))) << describeJournal(show.journal());
     ASSERT_TRUE(show.close());
-    ASSERT_TRUE(show.waitForEnd()) << describe(show.journal());
+    ASSERT_TRUE(show.waitForEnd()) << describeJournal(show.journal());
     EXPECT_EQ(0u, show.exitCode());
 }
 

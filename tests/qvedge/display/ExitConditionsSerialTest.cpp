@@ -129,6 +129,7 @@ TEST_F(FooterTest, OpeningTheLinkClosesTheShow)
     GetTempPathA(MAX_PATH, temp);
     const std::string link = std::string(temp) + "footer-link.qvx";
     std::remove((link + ".opened").c_str());
+    std::remove((link + ".shown").c_str());
     FILE* file = std::fopen(link.c_str(), "w");
     ASSERT_NE(file, nullptr);
     std::fclose(file);
@@ -139,22 +140,32 @@ TEST_F(FooterTest, OpeningTheLinkClosesTheShow)
     for (DWORD start = GetTickCount(); openedWith(link).empty() && GetTickCount() - start < 10000;)
         Sleep(50);
     EXPECT_EQ(openedWith(link), link);
+    EXPECT_EQ(shownWith(link), std::to_string(SW_SHOWNORMAL));
 }
 
-TEST(ExitConditionsTest, FirstDeactivationLeavesTheShowRunningTheNextClosesIt)
+// Being activated, by the system or by a click, is no loss of activation.
+class ActivationTest : public ::testing::TestWithParam<UINT> {};
+
+TEST_P(ActivationTest, FirstDeactivationLeavesTheShowRunningTheNextClosesIt)
 {
     auto dialog = createShowDialog();
     HWND hwnd = dialog->m_hWnd;
+    const UINT activation = GetParam();
     // Whatever the desktop did while the dialog was made, the run's first deactivation is
     // still to come.
     exitWatch.firstDeactivationSeen = false;
+    SendMessageA(hwnd, WM_ACTIVATE, activation, 0);
+    EXPECT_FALSE(takePosted(hwnd, WM_CLOSE));
     SendMessageA(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_FALSE(takePosted(hwnd, WM_CLOSE));
-    SendMessageA(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
+    SendMessageA(hwnd, WM_ACTIVATE, activation, 0);
     EXPECT_FALSE(takePosted(hwnd, WM_CLOSE));
     SendMessageA(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_TRUE(takePosted(hwnd, WM_CLOSE));
 }
+
+INSTANTIATE_TEST_SUITE_P(States, ActivationTest, ::testing::Values(WA_ACTIVE, WA_CLICKACTIVE),
+                         [](const auto& info) { return std::string(info.param == WA_ACTIVE ? "Active" : "ClickActive"); });
 
 // The desktop's own deactivations may have been counted already; two more within the
 // hold make sure that the first is behind, whatever happened before.

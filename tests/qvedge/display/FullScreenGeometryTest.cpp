@@ -157,17 +157,6 @@ protected:
     }
 };
 
-// The window region's box; all zero when the window has no region.
-RECT regionBox(HWND window)
-{
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    RECT box = {};
-    if (GetWindowRgn(window, region) != ERROR)
-        GetRgnBox(region, &box);
-    DeleteObject(region);
-    return box;
-}
-
 FullScreenLayout placedAt(const RECT& screen)
 {
     FullScreenLayout layout;

@@ -1,11 +1,13 @@
 #include "framework/Win.h"
 #include "qvedge/res/display_resource.h"
 #include "tests/qvedge/support/ShowDialog.h"
+#include "tests/qvedge/support/WindowCapture.h"
 
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -69,23 +71,12 @@ protected:
         SendMessageA(animation, ACM_PLAY, 1, MAKELONG(frame, frame));
         UpdateWindow(animation);
         pumpMessages();
-        HDC screen = GetDC(animation);
-        BITMAPINFO info = {};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), clipWidth, -clipHeight, 1, 32, BI_RGB};
-        void* bits = nullptr;
-        HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HDC memory = CreateCompatibleDC(screen);
-        HGDIOBJ previous = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, clipWidth, clipHeight, screen, (400 - clipWidth) / 2, (200 - clipHeight) / 2, SRCCOPY);
-        GdiFlush();
+        const int left = (400 - clipWidth) / 2;
+        const int top = (200 - clipHeight) / 2;
+        const WindowCapture clip(animation, RECT{left, top, left + clipWidth, top + clipHeight});
         std::vector<BYTE> levels;
-        const DWORD* pixels = static_cast<const DWORD*>(bits);
-        for (int i = 0; i < clipWidth * clipHeight; ++i)
-            levels.push_back(static_cast<BYTE>(pixels[i] & 0xFF));
-        SelectObject(memory, previous);
-        DeleteDC(memory);
-        DeleteObject(bitmap);
-        ReleaseDC(animation, screen);
+        for (std::uint32_t pixel : clip.pixels)
+            levels.push_back(static_cast<BYTE>(pixel & 0xFF));
         return levels;
     }
 

@@ -4,7 +4,9 @@
 #include "qvedge/views/edge/WebView2Wrapper.h"
 #include "tests/qvedge/support/FakeDesktop.h"
 #include "tests/qvedge/support/LogCapture.h"
+#include "tests/qvedge/support/RectTesting.h"
 #include "tests/qvedge/support/ShowDialog.h"
+#include "tests/qvedge/support/TimerRecorder.h"
 #include "tests/qvedge/views/edge/FakeWebView2.h"
 #include "tests/webview2/chromium/ChromiumSession.h"
 #include "webview2/loader/WebView2Loader.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -97,6 +100,7 @@ TEST_F(QuorvelDlgEdgeTest, AllLoadedShowsTheContentWithHooksTimerAndTouchWindow)
 {
     theApp.config.timeOut = 50;
     LogCapture log;
+    const TimerRecorder timers;
     show(EXIT_KEYBOARD | EXIT_MOUSE_MOVE | EXIT_TOUCH);
     pumpUntilShown();
     ASSERT_TRUE(dialog->contentShown);
@@ -114,7 +118,8 @@ TEST_F(QuorvelDlgEdgeTest, AllLoadedShowsTheContentWithHooksTimerAndTouchWindow)
     EXPECT_TRUE(log.has(loadedRecord + "SetTimer(URL_CHANGE_TIMER)"));
     EXPECT_TRUE(log.has(loadedRecord + "LoadingAnimation stopped"));
 
-    // The rotation timer runs with the configured period.
+    // The rotation timer runs with the configured period, in milliseconds.
+    EXPECT_EQ(timers.periodOf(URL_CHANGE_TIMER), 50u);
     bool ticked = false;
     for (int round = 0; round < 300 && !ticked; ++round) {
         MSG msg;
@@ -165,6 +170,54 @@ TEST_F(QuorvelDlgEdgeTest, TwoViewsOnlyTheFirstIsHeard)
     EXPECT_FALSE(mutedOf(0));
     EXPECT_TRUE(mutedOf(1));
     EXPECT_EQ(2u, runtime.count("put_IsVisible 1"));
+}
+
+struct TouchBitsCase {
+    const char* name;
+    int exitConditions;
+    bool shown;
+};
+
+void PrintTo(const TouchBitsCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class QuorvelDlgEdgeTouchTest : public QuorvelDlgEdgeTest, public testing::WithParamInterface<TouchBitsCase> {};
+
+// The touch window lies over both monitors of the desktop, shown only for a touch exit.
+TEST_P(QuorvelDlgEdgeTouchTest, TheTouchWindowCoversEveryMonitorOnlyForATouchExit)
+{
+    FakeDesktop desktop(twoMonitors);
+    show(GetParam().exitConditions, MONITOR_SAME_ON_EVERY);
+    pumpUntilShown();
+    ASSERT_TRUE(dialog->contentShown);
+    HWND touch = dialog->touchWindow.m_hWnd;
+    EXPECT_EQ(GetParam().shown, IsWindowVisible(touch) != FALSE) << windowState(touch);
+    RECT placed = {};
+    GetWindowRect(touch, &placed);
+    EXPECT_EQ((RECT{-1280, 0, 1920, 1080}), placed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExitBits, QuorvelDlgEdgeTouchTest,
+    testing::Values(TouchBitsCase{"Touch", EXIT_TOUCH, true},
+                    TouchBitsCase{"EveryExit", EXIT_KEYBOARD | EXIT_MOUSE_MOVE | EXIT_MOUSE_BUTTON | EXIT_ESC_KEY | EXIT_TOUCH, true},
+                    TouchBitsCase{"EveryOtherExit", EXIT_KEYBOARD | EXIT_MOUSE_MOVE | EXIT_MOUSE_BUTTON | EXIT_ESC_KEY, false}),
+    [](const testing::TestParamInfo<TouchBitsCase>& info) { return std::string(info.param.name); });
+
+// A rotation step moves the view of every monitor, each through its own WebView2 object.
+TEST_F(QuorvelDlgEdgeTest, ARotationStepMovesEveryView)
+{
+    theApp.config.urlList = {"https://example.org/", "https://next.example/"};
+    theApp.config.timeOut = 50;
+    FakeDesktop desktop(twoMonitors);
+    show(0, MONITOR_SAME_ON_EVERY);
+    const auto moved = [this](size_t k) { return runtime.called(k, "Navigate https://next.example/"); };
+    pumpUntil([&] { return moved(0) && moved(1); });
+    ASSERT_EQ(2u, webViewWrappers.size());
+    EXPECT_TRUE(moved(0)) << testing::PrintToString(runtime.callsOf(0));
+    EXPECT_TRUE(moved(1)) << testing::PrintToString(runtime.callsOf(1));
 }
 
 std::vector<std::string> muteCallsOf(const FakeRuntime& runtime, size_t k)

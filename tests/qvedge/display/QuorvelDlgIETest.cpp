@@ -2,9 +2,12 @@
 #include "qvedge/display/QuorvelDlg.h"
 
 #include "qvedge/views/ie/QuorvelVw.h"
+#include "tests/qvedge/support/FakeDesktop.h"
 #include "tests/qvedge/support/LogCapture.h"
 #include "tests/qvedge/support/OleThread.h"
+#include "tests/qvedge/support/RectTesting.h"
 #include "tests/qvedge/support/ShowDialog.h"
+#include "tests/qvedge/support/TimerRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +31,9 @@ protected:
         config.showFooter = 0;
     }
 
-    void show(bool engine = false)
+    void show(bool engine = false, int monitorMode = MONITOR_MAIN_ONLY)
     {
-        dialog = createShowDialog(ShowOptions{FALSE, engine, MONITOR_MAIN_ONLY, 0, true});
+        dialog = createShowDialog(ShowOptions{FALSE, engine, monitorMode, 0, true});
         dialog->testHold = TRUE;
         // The test sends the road's messages itself.
         takePosted(dialog->m_hWnd, WM_AFTERINIT);
@@ -95,10 +98,13 @@ TEST_P(RotationStartTest, FirstDocumentArmsTheRotationOfAnAddressListOnly)
     theApp.config.timeOut = GetParam().timeOut;
     show();
     LogCapture log;
+    const TimerRecorder timers;
     send(WM_HTMLDOCCMPL);
     EXPECT_TRUE(dialog->documentCompleted);
     EXPECT_TRUE(log.has(documentRecord + "CQuorvelDlg::OnDocumentComplete - first time"));
     EXPECT_EQ(GetParam().rotates, running(URL_CHANGE_TIMER));
+    // The pages change at the configured interval, in milliseconds.
+    EXPECT_EQ(timers.periodOf(URL_CHANGE_TIMER), GetParam().rotates ? static_cast<UINT>(GetParam().timeOut) : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shows, RotationStartTest,
@@ -164,6 +170,19 @@ TEST_F(QuorvelDlgIETest, FirstDocumentShowsTheViewsInTheRegionOfTheShow)
     GetRgnBox(region, &box);
     DeleteObject(region);
     EXPECT_TRUE(EqualRect(&box, &dialog->screensaverRect));
+}
+
+// On two monitors with a footer the region takes in both monitors, the views on them and
+// the footer, not the primary's content area alone.
+TEST_F(QuorvelDlgIETest, OnTwoMonitorsTheRegionTakesInEveryViewAndTheFooter)
+{
+    const FakeDesktop desktop({{{0, 0, 1920, 1080}, true}, {{-1280, 0, 0, 1024}, false}});
+    theApp.config.showFooter = 1;
+    show(false, MONITOR_SAME_ON_EVERY);
+    ASSERT_EQ(2u, dialog->views.ieViews.size());
+    send(WM_HTMLDOCCMPL);
+    // The views (0, 0, 1280, 1024) and (1280, 0, 3200, 1080), the footer (1280, 1040, 3200, 1080).
+    EXPECT_EQ((RECT{0, 0, 3200, 1080}), regionBox(dialog->m_hWnd));
 }
 
 } // namespace

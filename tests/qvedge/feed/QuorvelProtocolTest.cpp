@@ -196,6 +196,8 @@ TEST_P(QuorvelProtocolFailedFetchTest, FallsBackToTheDefaultHandler)
 const FailedFetchCase failedFetchCases[] = {
     {"UnreachablePort", "mem://localhost:1/feed"},
     {"MalformedXml", "/malformed"},
+    // The connection is reset in the middle of the body, while the body is read.
+    {"BodyBrokenOff", "/cut"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Bodies, QuorvelProtocolFailedFetchTest, testing::ValuesIn(failedFetchCases),

@@ -1,5 +1,7 @@
 #include "qvedge/feed/XmlJsonConverter.h"
 
+#include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -237,6 +239,50 @@ TEST(XmlJsonConverterTest, TwoConversionsOnOneConverterEachHoldOneCall)
     XmlJsonConverter converter;
     EXPECT_EQ(R"(json_decode({"a":{"x":["1","2"]}}))", convert(converter, "<a><x>1</x><x>2</x></a>"));
     EXPECT_EQ(R"(json_decode({"b":"3"}))", convert(converter, "<b>3</b>"));
+}
+
+// The blocks the converter's document holds beyond its own static pool, counted through
+// rapidxml's allocator hook.
+long poolBlocks = 0;
+
+void* allocatePoolBlock(std::size_t size)
+{
+    ++poolBlocks;
+    return ::operator new(size);
+}
+
+void freePoolBlock(void* block)
+{
+    --poolBlocks;
+    ::operator delete(block);
+}
+
+// A view converts its feeds with one converter for hours: what one conversion holds is let
+// go at the next, a refused body's nodes included, and the rest goes with the converter.
+TEST(XmlJsonConverterTest, EachConversionLetsGoOfWhatTheOneBeforeHeld)
+{
+    std::string feed = "<r>";
+    for (int i = 0; i < 5000; ++i)
+        feed += "<i n=\"" + std::to_string(i) + "\">" + std::to_string(i) + "</i>";
+    feed += "</r>";
+    const std::string cutShort = feed.substr(0, feed.size() - 4);
+    poolBlocks = 0;
+    {
+        XmlJsonConverter converter;
+        converter.getDocument().set_allocator(allocatePoolBlock, freePoolBlock);
+        ASSERT_NE("<null>", convert(converter, feed));
+        const long held = poolBlocks;
+        ASSERT_GT(held, 1);
+        for (int round = 0; round < 20; ++round) {
+            ASSERT_NE("<null>", convert(converter, feed));
+            ASSERT_EQ(held, poolBlocks) << "conversion " << round + 2;
+        }
+        EXPECT_EQ("<null>", convert(converter, cutShort));
+        EXPECT_LE(poolBlocks, held);
+        ASSERT_NE("<null>", convert(converter, feed));
+        EXPECT_EQ(held, poolBlocks);
+    }
+    EXPECT_EQ(0, poolBlocks);
 }
 
 TEST(XmlJsonConverterTest, RefusedBodyAfterAConversionLeavesNoElementBehind)

@@ -3,6 +3,8 @@
 #include "tests/qvedge/support/FileText.h"
 #include "tests/qvedge/support/ProgramRun.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr DWORD POLL_MS = 20;
@@ -31,13 +33,13 @@ bool isDialog(HWND window)
 {
     char className[16] = {};
     GetClassNameA(window, className, sizeof className);
-    return std::string(className) == "#32770";
+    return std::string(className) == "#32770" && !GetWindow(window, GW_OWNER);
 }
 
 struct ClassSearch {
     DWORD processId;
     const std::string* className;
-    HWND found;
+    std::vector<HWND> found;
 };
 
 BOOL CALLBACK searchChild(HWND window, LPARAM param)
@@ -45,10 +47,8 @@ BOOL CALLBACK searchChild(HWND window, LPARAM param)
     auto* search = reinterpret_cast<ClassSearch*>(param);
     char className[64] = {};
     GetClassNameA(window, className, sizeof className);
-    if (*search->className == className && IsWindowVisible(window)) {
-        search->found = window;
-        return FALSE;
-    }
+    if (*search->className == className && IsWindowVisible(window))
+        search->found.push_back(window);
     return TRUE;
 }
 
@@ -57,12 +57,11 @@ BOOL CALLBACK searchTopLevel(HWND window, LPARAM param)
     auto* search = reinterpret_cast<ClassSearch*>(param);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner != search->processId)
-        return TRUE;
-    searchChild(window, param);
-    if (!search->found)
+    if (owner == search->processId) {
+        searchChild(window, param);
         EnumChildWindows(window, searchChild, param);
-    return search->found ? FALSE : TRUE;
+    }
+    return TRUE;
 }
 
 } // namespace
@@ -103,6 +102,24 @@ bool showsAView(const Journal& journal)
     return findCall(journal, 0, "put_IsVisible", "value", "1") >= 0;
 }
 
+size_t shownViewCount(const Journal& journal)
+{
+    return static_cast<size_t>(std::count_if(journal.begin(), journal.end(), [](const JournalCall& call) {
+        return call.is("put_IsVisible", "value", "1");
+    }));
+}
+
+std::string describeJournal(const Journal& journal)
+{
+    std::string text;
+    for (const JournalCall& call : journal) {
+        text += "\n  " + call.who + " " + call.method;
+        for (const auto& field : call.fields)
+            text += " " + field.first + "=" + field.second.substr(0, 80);
+    }
+    return text;
+}
+
 std::string showDocument(const ShowConfig& config)
 {
     std::string text = "<configuration>\r\n<mode value=\"" + std::to_string(config.mode) + "\"/>\r\n";
@@ -111,12 +128,14 @@ std::string showDocument(const ShowConfig& config)
     text += "<exitCondition>";
     for (const std::string& condition : config.exitConditions)
         text += "<condition value=\"" + condition + "\"/>";
-    text += "</exitCondition>\r\n<MultiMonitorMode value=\"same_on_every\"/>\r\n<urlList>";
+    text += "</exitCondition>\r\n<MultiMonitorMode value=\"" + config.monitorMode + "\"/>\r\n<urlList>";
     for (const std::string& address : config.addresses)
         text += "<url adr=\"" + address + "\"/>";
     text += "</urlList>\r\n<random value=\"" + std::string(config.random ? "1" : "0") + "\"/>\r\n<timeOut value=\"" +
-            std::to_string(config.timeOut) + "\"/>\r\n<author value=\"Edge show test\"/>\r\n</configuration>\r\n";
-    return text;
+            std::to_string(config.timeOut) + "\"/>\r\n";
+    if (!config.footerTitle.empty())
+        text += "<footer title=\"" + config.footerTitle + "\" href=\"https://footer.example/\"/>\r\n";
+    return text + "<author value=\"Edge show test\"/>\r\n</configuration>\r\n";
 }
 
 EdgeShow::EdgeShow(const std::string& knobs, bool withRuntime)
@@ -221,9 +240,22 @@ bool EdgeShow::close() const
     return dialog && PostMessageA(dialog, WM_CLOSE, 0, 0);
 }
 
-HWND findVisibleWindowOfClass(DWORD processId, const std::string& className)
+bool closesCleanly(const EdgeShow& show)
 {
-    ClassSearch search{processId, &className, nullptr};
+    if (show.running() && !show.close())
+        return false;
+    return show.waitForEnd() && show.exitCode() == 0;
+}
+
+std::vector<HWND> visibleWindowsOfClass(DWORD processId, const std::string& className)
+{
+    ClassSearch search{processId, &className, {}};
     EnumWindows(searchTopLevel, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+HWND findVisibleWindowOfClass(DWORD processId, const std::string& className)
+{
+    const std::vector<HWND> found = visibleWindowsOfClass(processId, className);
+    return found.empty() ? nullptr : found.front();
 }

@@ -36,6 +36,10 @@ int findCall(const Journal& journal, size_t from, const std::string& method, con
              const std::string& value = "");
 // True when the controller of some view was made visible.
 bool showsAView(const Journal& journal);
+// How many times a view's controller was made visible.
+size_t shownViewCount(const Journal& journal);
+// The journal a line a call, for failure messages.
+std::string describeJournal(const Journal& journal);
 
 // The configuration of a show: its document's elements.
 struct ShowConfig {
@@ -47,6 +51,10 @@ struct ShowConfig {
     std::string selectedFolder;
     // Values of the exitCondition element's conditions.
     std::vector<std::string> exitConditions = {"keyboard_button"};
+    // The MultiMonitorMode element's token.
+    std::string monitorMode = "same_on_every";
+    // The footer element's title; none when empty.
+    std::string footerTitle;
 };
 std::string showDocument(const ShowConfig& config);
 
@@ -73,7 +81,8 @@ public:
     // Waits until the journal satisfies `done`; false when it does not within the limit
     // or the program has ended without it.
     bool waitForJournal(const std::function<bool(const Journal&)>& done, DWORD limitMs = SHOW_STEP_LIMIT_MS) const;
-    // Waits until the program shows its dialog; null when it does not within the limit.
+    // Waits until the program shows its dialog (not the touch window the dialog owns); null
+    // when it does not within the limit.
     HWND waitForDialog(DWORD limitMs = SHOW_STEP_LIMIT_MS) const;
     bool waitForEnd(DWORD limitMs = SHOW_STEP_LIMIT_MS) const;
     bool running() const;
@@ -94,5 +103,10 @@ private:
     std::unique_ptr<CleanRun> run;
 };
 
-// A visible window of the class in the process, top-level or below one; null when none.
+// Ends a show that is still running through its dialog; true when it ended cleanly.
+bool closesCleanly(const EdgeShow& show);
+
+// The visible windows of the class in the process, top-level or below one.
+std::vector<HWND> visibleWindowsOfClass(DWORD processId, const std::string& className);
+// The first of them; null when none.
 HWND findVisibleWindowOfClass(DWORD processId, const std::string& className);

@@ -1,6 +1,7 @@
 #pragma once
 // Associates the package's file type ".qvx" in the prefix with the tests' package opener,
-// which writes the path it was given into that path + ".opened" half a second after start.
+// which half a second after start writes the show command it was started with (-1 for none)
+// into the path it was given + ".shown", then the path into the path + ".opened".
 // Wine's shell reads the machine's classes, not the user's.
 #include "framework/Win.h"
 #include "tests/qvedge/support/FileText.h"
@@ -21,4 +22,10 @@ inline bool associatePackageOpener()
 inline std::string openedWith(const std::string& file)
 {
     return fileText(file + ".opened");
+}
+
+// The show command the opener was started with for the file; empty when it has not run.
+inline std::string shownWith(const std::string& file)
+{
+    return fileText(file + ".shown");
 }

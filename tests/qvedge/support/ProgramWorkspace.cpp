@@ -39,6 +39,8 @@ ProgramWorkspace::~ProgramWorkspace()
 {
     for (const std::string& file : files)
         DeleteFileA(file.c_str());
+    for (auto made = subfolders.rbegin(); made != subfolders.rend(); ++made)
+        RemoveDirectoryA(made->c_str());
     RemoveDirectoryA(folder.c_str());
 }
 
@@ -46,6 +48,15 @@ std::string ProgramWorkspace::path(const std::string& name)
 {
     files.push_back(folder + "\\" + name);
     return files.back();
+}
+
+std::string ProgramWorkspace::subfolder(const std::string& name)
+{
+    const std::string made = folder + "\\" + name;
+    if (!CreateDirectoryA(made.c_str(), nullptr))
+        return std::string();
+    subfolders.push_back(made);
+    return made;
 }
 
 std::string ProgramWorkspace::document(const std::string& name, const std::string& text)

@@ -25,6 +25,9 @@ public:
     ProgramWorkspace& operator=(const ProgramWorkspace&) = delete;
 
     std::string path(const std::string& name);
+    // A folder in the workspace (`name` may lead through folders made before), removed with
+    // it once the files made in it are gone.
+    std::string subfolder(const std::string& name);
     std::string document(const std::string& name, const std::string& text);
     // A package file: the document encrypted as a whole.
     std::string package(const std::string& name, const std::string& documentText);
@@ -36,6 +39,7 @@ public:
 
 private:
     std::vector<std::string> files;
+    std::vector<std::string> subfolders;
 };
 
 // Runs the program, then removes the feature-control values it wrote for its names.

@@ -1,6 +1,8 @@
 #pragma once
-// The pixels a window shows, read as the notes on Wine advise: GetDC, then BitBlt into a
-// 32-bpp top-down DIB section.
+// The pixels a window or an area of the screen shows, read as the notes on Wine advise:
+// GetDC, then BitBlt into a 32-bpp top-down DIB section. A window of another process shows
+// nothing through its own DC under Wine: its client area is read off the screen instead
+// (whatever covers it included).
 #include "framework/Win.h"
 
 #include <cstdint>
@@ -8,29 +10,25 @@
 
 class WindowCapture {
 public:
-    explicit WindowCapture(HWND window)
+    explicit WindowCapture(HWND window) : WindowCapture(window, clientRect(window)) {}
+
+    // The area of the window's client coordinates.
+    WindowCapture(HWND window, const RECT& area)
     {
-        RECT client;
-        GetClientRect(window, &client);
-        width = client.right;
-        height = client.bottom;
-        pixels.resize(static_cast<size_t>(width) * height);
-        BITMAPINFO info = {};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
         HDC windowDc = GetDC(window);
-        void* bits = nullptr;
-        HBITMAP bitmap = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HDC memory = CreateCompatibleDC(windowDc);
-        HGDIOBJ previous = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, windowDc, 0, 0, SRCCOPY);
-        GdiFlush();
-        const auto* source = static_cast<const std::uint32_t*>(bits);
-        for (size_t i = 0; i < pixels.size(); ++i)
-            pixels[i] = source[i] & 0xFFFFFF;
-        SelectObject(memory, previous);
-        DeleteDC(memory);
-        DeleteObject(bitmap);
+        capture(windowDc, area);
         ReleaseDC(window, windowDc);
+    }
+
+    // What the screen shows in the area, in virtual-screen coordinates.
+    static WindowCapture ofScreen(const RECT& area) { return WindowCapture(area); }
+
+    // What the screen shows where the window's client area lies.
+    static WindowCapture onScreen(HWND window)
+    {
+        RECT area = clientRect(window);
+        MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&area), 2);
+        return WindowCapture(area);
     }
 
     // 0xRRGGBB
@@ -68,4 +66,40 @@ public:
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
+
+private:
+    static RECT clientRect(HWND window)
+    {
+        RECT client = {};
+        GetClientRect(window, &client);
+        return client;
+    }
+
+    explicit WindowCapture(const RECT& screenArea)
+    {
+        HDC screen = GetDC(nullptr);
+        capture(screen, screenArea);
+        ReleaseDC(nullptr, screen);
+    }
+
+    void capture(HDC source, const RECT& area)
+    {
+        width = area.right - area.left;
+        height = area.bottom - area.top;
+        pixels.resize(static_cast<size_t>(width) * height);
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HDC memory = CreateCompatibleDC(source);
+        HGDIOBJ previous = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, source, area.left, area.top, SRCCOPY);
+        GdiFlush();
+        const auto* captured = static_cast<const std::uint32_t*>(bits);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = captured[i] & 0xFFFFFF;
+        SelectObject(memory, previous);
+        DeleteDC(memory);
+        DeleteObject(bitmap);
+    }
 };

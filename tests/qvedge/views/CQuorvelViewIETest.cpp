@@ -1,11 +1,13 @@
 // The views container's Internet Explorer half, with Wine's real WebBrowser controls.
 #include "qvedge/views/CQuorvelView.h"
 
+#include "framework/CView.h"
 #include "qvedge/app/QuorvelEdge.h"
 #include "qvedge/views/ie/QuorvelDoc.h"
 #include "qvedge/views/ie/QuorvelVw.h"
 #include "tests/framework/support/BrowserFactoryStandIn.h"
 #include "tests/framework/support/BrowserProbe.h"
+#include "tests/qvedge/support/DeletionWatch.h"
 #include "tests/qvedge/support/LogCapture.h"
 #include "tests/qvedge/support/OleThread.h"
 #include "tests/qvedge/support/ViewWindowRefusal.h"
@@ -131,34 +133,68 @@ TEST_F(CQuorvelViewIETest, AViewThatCannotBeMadeEndsTheCallWithFiveAndKeepsTheVi
     }
 }
 
-// Makes the real control a given number of times, then refuses.
+// Makes the real control a given number of times, then refuses. By then the refused view's
+// window has joined the views' shared document, which the factory watches from then on.
 class RationedBrowserFactory : public BrowserFactoryStandIn {
 public:
-    explicit RationedBrowserFactory(int allowed) : allowed(allowed) {}
+    RationedBrowserFactory(int allowed, HWND parent) : allowed(allowed), parent(parent) {}
 
     STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** out) override
     {
         if (allowed-- <= 0) {
+            document.watch(sharedDocument());
             *out = nullptr;
             return CLASS_E_CLASSNOTAVAILABLE;
         }
         return real->CreateInstance(outer, iid, out);
     }
 
+    DeletionWatch document;
+
 private:
+    const CDocument* sharedDocument() const
+    {
+        for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            const auto* view = dynamic_cast<const CView*>(CWnd::FromHandlePermanent(child));
+            if (view && view->GetDocument())
+                return view->GetDocument();
+        }
+        return nullptr;
+    }
+
     int allowed;
+    HWND parent;
 };
 
+// The view whose control cannot be made leaves the document it had joined; the document
+// stays for the views made before it and goes, once, with the last of them, or at the end
+// of the call when there is none.
 TEST_F(CQuorvelViewIETest, AControlThatCannotBeMadeEndsTheCallWithFiveAndLeavesNoWindowOfItsView)
 {
-    RationedBrowserFactory factory(1);
-    ASSERT_TRUE(factory.registered());
-    views.viewRects = {RECT{0, 0, 100, 100}, RECT{100, 0, 200, 100}, RECT{200, 0, 300, 100}};
-    EXPECT_EQ(5, views.createViews(&parent));
-    ASSERT_EQ(views.ieViews.size(), 1u);
-    EXPECT_EQ(childWindows(), 1);
-    EXPECT_TRUE(log.has(createRecord + "Created CQuorvelVw 1 error "));
-    EXPECT_TRUE(views.ieViews[0]->m_pBrowserApp);
+    struct Case {
+        int allowed;
+        const char* record;
+    };
+    const Case cases[] = {{1, "Created CQuorvelVw 1 error "}, {0, "Created CQuorvelVw 0 error "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("controls made: " + std::to_string(c.allowed));
+        RationedBrowserFactory factory(c.allowed, parent.m_hWnd);
+        ASSERT_TRUE(factory.registered());
+        views.viewRects = {RECT{0, 0, 100, 100}, RECT{100, 0, 200, 100}, RECT{200, 0, 300, 100}};
+        EXPECT_EQ(5, views.createViews(&parent));
+        ASSERT_EQ(views.ieViews.size(), static_cast<size_t>(c.allowed));
+        EXPECT_EQ(childWindows(), c.allowed);
+        EXPECT_TRUE(log.has(createRecord + c.record));
+        ASSERT_NE(factory.document.watched(), nullptr);
+        for (CQuorvelVw* view : views.ieViews) {
+            EXPECT_TRUE(view->m_pBrowserApp);
+            EXPECT_EQ(view->GetDocument(), factory.document.watched());
+            EXPECT_EQ(factory.document.deletions(), 0) << "the document went before its views";
+            delete view;
+        }
+        views.ieViews.clear();
+        EXPECT_EQ(factory.document.deletions(), 1) << "times the document was deleted";
+    }
 }
 
 TEST_F(CQuorvelViewIETest, TheSharedDocumentLetsItsViewsGoOneByOne)

@@ -1,5 +1,7 @@
 #include "tests/webview2/ProviderSession.h"
 #include "tests/webview2/chromium/ChromiumSession.h"
+#include "tests/webview2/chromium/LocalPages.h"
+#include "webview2/common/ProviderText.h"
 #include "webview2/include/WebView2Callback.h"
 #include "webview2/loader/WebView2Loader.h"
 
@@ -230,6 +232,86 @@ TEST_F(ChromiumProviderTest, MediaPlaysByItselfAndFollowsTheViewsMute)
               scriptUntil(view.webView.Get(), state, "\"playing muted,playing muted\""));
     ASSERT_EQ(S_OK, view.webView->put_IsMuted(FALSE));
     EXPECT_EQ("\"playing muted,playing\"", scriptUntil(view.webView.Get(), state, "\"playing muted,playing\""));
+}
+
+namespace {
+
+// Turns green only once its stylesheet, its script and its picture have all loaded; the
+// picture fills the top left corner.
+constexpr const char* LOCAL_PAGE = "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                                   "<link rel=\"stylesheet\" href=\"page.css\"><script src=\"page.js\"></script>"
+                                   "</head><body><img id=\"picture\" src=\"picture.png\"></body></html>";
+constexpr const char* LOCAL_STYLE = "body { margin: 0 } #picture { position: fixed; left: 0; top: 0; width: 16px; "
+                                    "height: 16px }";
+constexpr const char* LOCAL_SCRIPT =
+    "addEventListener('load', () => {"
+    "  const picture = document.getElementById('picture');"
+    "  if (getComputedStyle(picture).width === '16px' && picture.naturalWidth === 2)"
+    "    document.body.style.background = '#00ff00';"
+    "  window.asked = location.search + location.hash;"
+    "});";
+
+// Spaces and letters beyond ASCII escaped, in UTF-8.
+std::wstring escaped(const std::wstring& text)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::wstring out;
+    for (unsigned char c : utf8(text.c_str())) {
+        if (c > ' ' && c < 0x80) {
+            out += static_cast<wchar_t>(c);
+        } else {
+            out += L'%';
+            out += static_cast<wchar_t>(hex[c >> 4]);
+            out += static_cast<wchar_t>(hex[c & 15]);
+        }
+    }
+    return out;
+}
+
+std::wstring slashed(std::wstring path)
+{
+    std::replace(path.begin(), path.end(), L'\\', L'/');
+    return path;
+}
+
+struct LocalCase {
+    const char* name;
+    // The address of the page given the folder's Windows path.
+    std::wstring (*address)(const std::wstring& folder);
+    const char* asked;
+};
+
+} // namespace
+
+// The addresses a show gives for a page in its data folder, in the forms the browser on
+// Windows reads: the page and every part of it load from the drive the temp folder is on.
+TEST_F(ChromiumProviderTest, ALocalPageAndItsPartsLoadFromAWindowsDrivePath)
+{
+    LocalFolder folder(processTempFolder(L"qvlocal") + L"\\Quorvel d\u00e9ck\\data");
+    ASSERT_TRUE(folder.made);
+    ASSERT_TRUE(folder.write(L"index.html", LOCAL_PAGE) && folder.write(L"page.css", LOCAL_STYLE) &&
+                folder.write(L"page.js", LOCAL_SCRIPT) && folder.write(L"picture.png", picturePng()));
+    const LocalCase cases[] = {
+        {"backslashes", [](const std::wstring& path) { return L"file:///" + path + L"/index.html"; }, "\"\""},
+        {"slashes", [](const std::wstring& path) { return L"file:///" + slashed(path) + L"/index.html"; }, "\"\""},
+        {"escaped, with query and fragment",
+         [](const std::wstring& path) { return L"file:///" + escaped(slashed(path)) + L"/index.html?slide=2#notes"; },
+         "\"?slide=2#notes\""},
+    };
+    for (const LocalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.events.clear();
+        ASSERT_EQ(S_OK, view.webView->Navigate(pageAddress("/colour/ff0000").c_str()));
+        ASSERT_TRUE(completions(1));
+        ASSERT_TRUE(shows(0xff0000));
+        ASSERT_EQ(S_OK, view.webView->Navigate(c.address(folder.path).c_str()));
+        ASSERT_TRUE(completions(2));
+        EXPECT_EQ("completed:1:0", navigationEvents(log.events).back());
+        EXPECT_TRUE(shows(0x00ff00)) << std::hex << pixelAt(contentWindowOf(host.get()), PROBE_X, PROBE_Y);
+        EXPECT_TRUE(closeTo(pixelAt(contentWindowOf(host.get()), 8, 8), PICTURE_COLOUR))
+            << std::hex << pixelAt(contentWindowOf(host.get()), 8, 8);
+        EXPECT_EQ(c.asked, runScript(view.webView.Get(), L"window.asked").json);
+    }
 }
 
 TEST_F(ChromiumProviderTest, AUserAgentSetIsReadBackAtOnceAndSentWithTheNextNavigation)

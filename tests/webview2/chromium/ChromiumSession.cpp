@@ -60,12 +60,15 @@ std::optional<DevToolsEndpoint> endpoint(const std::wstring& userData)
 ChromiumSession::ChromiumSession(const char* browser)
 {
     SetEnvironmentVariableA("QV_BROWSER", browser);
+    // A Unix path: Wine hands the variable on to the browser as it is.
+    SetEnvironmentVariableA(ALSA_CONFIG_VARIABLE, QV_ALSA_NULL_CONFIG);
     setWebView2ProviderPath(workspaceProvider());
 }
 
 ChromiumSession::~ChromiumSession()
 {
     setWebView2ProviderPath("");
+    SetEnvironmentVariableA(ALSA_CONFIG_VARIABLE, nullptr);
     SetEnvironmentVariableA("QV_BROWSER", nullptr);
 }
 

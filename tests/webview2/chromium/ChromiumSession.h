@@ -14,8 +14,11 @@ namespace chromiumtest {
 // The browser's Windows path (Z: maps the Unix root).
 constexpr const char* BROWSER_PATH = "Z:\\usr\\lib\\chromium\\chromium-headless-shell";
 
-// Sets QV_BROWSER and points the loader at the workspace's copy of the provider; undone on
-// destruction.
+// The sound configuration the session gives its browser: ALSA's null device.
+constexpr const char* ALSA_CONFIG_VARIABLE = "ALSA_CONFIG_PATH";
+
+// Sets QV_BROWSER and the browser's sound device and points the loader at the workspace's
+// copy of the provider; undone on destruction.
 class ChromiumSession {
 public:
     explicit ChromiumSession(const char* browser = BROWSER_PATH);

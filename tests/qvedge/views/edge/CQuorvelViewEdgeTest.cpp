@@ -101,15 +101,18 @@ TEST_F(CQuorvelViewEdgeTest, InitializeStartsTheRecordOfTheIndex)
     EXPECT_FALSE(webViewWrappers[0]->controller);
 }
 
+// Each view's own WebView2 object moves, once: a count over all views would not tell a
+// view that moved twice from one that stayed.
 TEST_F(CQuorvelViewEdgeTest, NavigateMovesEveryViewOnlyOnceTheContentIsShown)
 {
-    startAll(2);
-    runtime.restart();
+    startAll(3);
+    runtime.journal.clear();
     views.Navigate2("https://next.example/", false);
     EXPECT_TRUE(runtime.journal.empty());
     LogCapture log;
     views.Navigate2("https://next.example/", true);
-    EXPECT_EQ(2u, runtime.count("Navigate https://next.example/"));
+    for (size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(std::vector<std::string>{"Navigate https://next.example/"}, runtime.callsOf(k)) << "view " << k;
     EXPECT_TRUE(log.has("CQuorvelViewEdge.cpp\tNavigate2\tEdge Navigate2 -> https://next.example/"));
 }
 

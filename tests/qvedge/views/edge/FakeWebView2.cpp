@@ -45,6 +45,7 @@ HRESULT copyText(const std::wstring& text, LPWSTR* out)
     if (!*out)
         return E_OUTOFMEMORY;
     std::memcpy(*out, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    FakeRuntime::current->handOut(*out);
     return S_OK;
 }
 
@@ -454,6 +455,12 @@ void FakeRuntime::restart()
 {
     journal.clear();
     controllers.clear();
+}
+
+void FakeRuntime::handOut(const void* text)
+{
+    ++handedOut;
+    texts.follow(text);
 }
 
 void FakeRuntime::post(std::function<void()> task)

@@ -3,9 +3,11 @@
 // behind the views' environment-creation entry for the fake's lifetime. Like the real
 // runtime it completes every asynchronous call later, through messages posted to a hidden
 // window of the calling thread, and drops the pending completions of a closed controller.
-// Every call lands in a journal, "#k method arguments", k counting the controllers.
+// Every call lands in a journal, "#k method arguments", k counting the controllers. The
+// texts it hands out (addresses, the user agent) are CoTaskMem, followed until freed.
 #include "framework/ComPtr.h"
 #include "qvedge/views/edge/WebView2Wrapper.h"
+#include "tests/qvedge/support/TaskMemWatch.h"
 #include "webview2/include/WebView2.h"
 
 #include <deque>
@@ -76,6 +78,12 @@ public:
 
     // Forgets the journal and the controllers, so the next controller is #0 again.
     void restart();
+    // A text handed out: its receiver owns it and must free it.
+    void handOut(const void* text);
+    // The texts handed out so far, and those of them their receiver has not freed.
+    size_t textsHandedOut() const { return handedOut; }
+    size_t textsNotFreed() const { return texts.unfreed(); }
+    bool watchesTexts() const { return texts.watching(); }
     // The objects the controller steps hand out, in their order.
     std::vector<ComPtr<FakeController>> controllers;
 
@@ -87,6 +95,8 @@ private:
 
     HWND window = nullptr;
     std::deque<std::function<void()>> tasks;
+    TaskMemWatch texts;
+    size_t handedOut = 0;
     CreateEnvironmentEntry savedEntry = nullptr;
 };
 

@@ -115,6 +115,18 @@ TEST_F(WebView2EventsTest, OnlyAnExactMemPrefixIsAFeedRequest)
     EXPECT_TRUE(scripts().empty());
 }
 
+// Each request's address is the handler's to free, feed or not: a page asks for resources
+// for as long as the show runs.
+TEST_F(WebView2EventsTest, EveryRequestsAddressIsFreed)
+{
+    ASSERT_TRUE(runtime.watchesTexts());
+    const size_t before = runtime.textsHandedOut();
+    for (const wchar_t* uri : {L"https://example.org/picture.png", L"MEM://localhost/echo", L"mem://localhost:1/echo"})
+        runtime.fireResourceRequest(0, uri);
+    EXPECT_EQ(before + 3, runtime.textsHandedOut());
+    EXPECT_EQ(0u, runtime.textsNotFreed());
+}
+
 TEST_F(WebView2EventsTest, AFeedThatCannotBeFetchedRunsNothing)
 {
     EXPECT_EQ(E_INVALIDARG, runtime.fireResourceRequest(0, L"mem://localhost:1/echo"));
@@ -139,6 +151,7 @@ TEST_F(WebView2FeedEventsTest, EachFeedRequestRunsItsOwnScriptInOrder)
     const std::vector<std::string> expected = {R"(json_decode({"r":{"path":"\/echo?n=1"}}))",
                                                R"(json_decode({"r":{"path":"\/echo?n=2"}}))"};
     EXPECT_EQ(expected, scripts());
+    EXPECT_EQ(0u, runtime.textsNotFreed());
     LogCapture log;
     runtime.runPending();
     EXPECT_TRUE(log.has("WebView2WrapperEvents.cpp\toperator ()\t"

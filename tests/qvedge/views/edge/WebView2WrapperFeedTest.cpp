@@ -73,13 +73,16 @@ TEST_F(WebView2FeedTest, LogsTheAddressAndTheFinalUrl)
     EXPECT_TRUE(log.has("WebView2WrapperFeed.cpp\tgetMemPage\tFinal URL: " + finalUrl));
 }
 
+// A body that is no feed, and one whose connection is reset while it is read.
 TEST_F(WebView2FeedTest, FailedFetchOrConversionLeavesTheLastPage)
 {
     ASSERT_TRUE(fetch("/echo?n=1"));
     const char* before = view.pageBuffer.get();
-    EXPECT_FALSE(fetch("/malformed"));
-    EXPECT_EQ(before, view.pageBuffer.get());
-    EXPECT_EQ(R"(json_decode({"r":{"path":"\/echo?n=1"}}))", page());
+    for (const char* path : {"/malformed", "/cut"}) {
+        EXPECT_FALSE(fetch(path)) << path;
+        EXPECT_EQ(before, view.pageBuffer.get()) << path;
+        EXPECT_EQ(R"(json_decode({"r":{"path":"\/echo?n=1"}}))", page()) << path;
+    }
 }
 
 TEST_F(WebView2FeedTest, NulByteEndsItsChunkOnly)

@@ -306,6 +306,10 @@ TEST_P(UserAgentHostTest, OnlyAnAddressWithAPatternHasItsAgentReadAndWritten)
     start(address);
     EXPECT_EQ(edited, runtime.called(0, "get_UserAgent"));
     EXPECT_EQ(edited ? 1u : 0u, runtime.count("put_UserAgent 'Mozilla/5.0 AppleWebKit/537.36 Chrome/140.0 Safari/537.36'"));
+    // The agent's text, once read, is the view's to free.
+    ASSERT_TRUE(runtime.watchesTexts());
+    EXPECT_EQ(edited ? 1u : 0u, runtime.textsHandedOut());
+    EXPECT_EQ(0u, runtime.textsNotFreed());
     EXPECT_TRUE(runtime.called(0, std::string("Navigate ") + address));
 }
 
