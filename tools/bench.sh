@@ -15,9 +15,15 @@
 # - the size of the shipped 32-bit qvedge.scr;
 # - with the Chromium-backed runtime and the real browser: process start to a page's content
 #   on screen at 1920x1080 against the minimal program (median of 5 runs each), frames
-#   painted per second on an animated page at 1920x1080 and 960x540, and the processor time
+#   painted per second on an animated page at 1920x1080 and 960x540, the processor time
 #   of a show idling on a static page over the last 7 s of a 10 s show (the program and the
-#   browser).
+#   browser), and the processor time over 10 s of a two-view show after its fallback to
+#   Internet Explorer (the program, wineserver and the browser): the WebView2 views stay,
+#   hidden, on an animated page at 1920x1080 each. That show is bench_hidden, which drives
+#   the runtime as the program does after the fallback (two controllers made, placed,
+#   hidden, navigated, muted; its message loop pumping): nothing outside the program can
+#   make one view of a real show fail while the runtime works, and the program's own
+#   Internet Explorer views under Wine are still white windows that cost nothing here.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$root/build}"
@@ -56,7 +62,8 @@ mkdir -p "$chromium"
 cp "$BUILD_DIR/webview2/chromium/QuorvelRuntime.dll" "$chromium/"
 export QV_BROWSER='Z:\usr\lib\chromium\chromium-headless-shell'
 end_chromium() {
-  python3 "$root/tools/chromium/end_browsers.py" "$work/profile" "$WINEPREFIX"/drive_c/users/*/Temp/chromium-*.scr \
+  python3 "$root/tools/chromium/end_browsers.py" "$work/profile" "$work/hidden-profile" \
+    "$WINEPREFIX"/drive_c/users/*/Temp/chromium-*.scr \
     >/dev/null || true
   python3 "$root/tools/page-server/page_server.py" stop "$work/page-server" || true
 }
@@ -240,3 +247,29 @@ program_cpu=n/a
 [ -z "$p0" ] || [ -z "$p1" ] ||
   program_cpu=$(awk -v t=$((p1 - p0)) -v hz="$hz" -v s="$window" 'BEGIN { printf "%.1f", t * 100 / hz / s }')
 echo "  idle show on a static page: program $program_cpu % of a core over ${window} s; browser $browser_cpu %"
+
+hidden="$BUILD_DIR/tools/bench/bench_hidden.exe"
+wine "$hidden" 1920 1080 $((idle_seconds + 5)) "http://127.0.0.1:$port/animated" \
+  "$(winpath "$chromium/QuorvelRuntime.dll")" "$(winpath "$work/hidden-profile")" </dev/null \
+  >"$chromium/hidden.txt" 2>>"$chromium/browser.log" &
+hidden_pid=$!
+for _ in $(seq 600); do
+  grep -qs '^ready' "$chromium/hidden.txt" && break
+  kill -0 "$hidden_pid" 2>/dev/null || break
+  sleep 0.1
+done
+hidden_program=n/a hidden_server=n/a hidden_browser=n/a
+if grep -qs '^ready' "$chromium/hidden.txt"; then
+  pid=$(linux_pid "$hidden") || pid=""
+  server=$(wineserver_pid) || server=""
+  p0="" s0=""
+  [ -z "$pid" ] || p0=$(cpu_ticks "$pid") || p0=""
+  [ -z "$server" ] || s0=$(cpu_ticks "$server") || s0=""
+  hidden_browser=$(python3 "$root/tools/chromium/browser_cpu.py" "$work/hidden-profile" "$idle_seconds" |
+    sed -n 's/^browser_cpu_percent=//p')
+  [ -z "$p0" ] || hidden_program=$(percent "$p0" "$(cpu_ticks "$pid")") || hidden_program=n/a
+  [ -z "$s0" ] || hidden_server=$(percent "$s0" "$(cpu_ticks "$server")") || hidden_server=n/a
+fi
+wait "$hidden_pid" || true
+echo "  two-view show after a fallback (hidden views on an animated page, 1920x1080 each), over $idle_seconds s," \
+  "% of a core: program $hidden_program, wineserver meanwhile $hidden_server; browser $(figure "$hidden_browser")"
