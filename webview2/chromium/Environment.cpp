@@ -60,8 +60,10 @@ HRESULT Environment::CreateCoreWebView2Controller(HWND parentWindow,
             }
             handler->Release();
         });
-        if (!posted)
+        if (!posted) {
             page->close();
+            frames->close();
+        }
     });
     return S_OK;
 }
