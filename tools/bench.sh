@@ -147,6 +147,17 @@ wineserver_pid() {
   done
   return 1
 }
+# Waits while the process runs until the file has a line that begins with the text; false
+# when it never does.
+await_line() {
+  local file="$1" text="$2" pid="$3"
+  for _ in $(seq 600); do
+    grep -qs "^$text" "$file" && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  grep -qs "^$text" "$file"
+}
 # User and system time of a process in clock ticks (the fields after the name in brackets).
 cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 idle_seconds=10
@@ -161,12 +172,7 @@ idle_run() {
   idle_program=n/a idle_server=n/a idle_rss=n/a idle_anon=n/a
   wine "$probe" $((idle_seconds + 5)) "$(winpath "$program")" "$@" </dev/null >"$work/$name.idle" 2>&1 &
   probe_pid=$!
-  for _ in $(seq 600); do
-    grep -qs '^shown_ms=' "$work/$name.idle" && break
-    kill -0 "$probe_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if grep -qs '^shown_ms=' "$work/$name.idle"; then
+  if await_line "$work/$name.idle" shown_ms= "$probe_pid"; then
     pid=$(linux_pid "$(winpath "$program")") || true
     server=$(wineserver_pid) || true
   fi
@@ -253,13 +259,8 @@ wine "$hidden" 1920 1080 $((idle_seconds + 5)) "http://127.0.0.1:$port/animated"
   "$(winpath "$chromium/QuorvelRuntime.dll")" "$(winpath "$work/hidden-profile")" </dev/null \
   >"$chromium/hidden.txt" 2>>"$chromium/browser.log" &
 hidden_pid=$!
-for _ in $(seq 600); do
-  grep -qs '^ready' "$chromium/hidden.txt" && break
-  kill -0 "$hidden_pid" 2>/dev/null || break
-  sleep 0.1
-done
 hidden_program=n/a hidden_server=n/a hidden_browser=n/a
-if grep -qs '^ready' "$chromium/hidden.txt"; then
+if await_line "$chromium/hidden.txt" ready "$hidden_pid"; then
   pid=$(linux_pid "$hidden") || pid=""
   server=$(wineserver_pid) || server=""
   p0="" s0=""

@@ -19,6 +19,15 @@ struct SoundPlace {
     bool processOfItsOwn;
 };
 
+const SoundPlace PLACES[] = {
+    {"TopDocument", nullptr, false},
+    {"SameSiteFrame", "127.0.0.1", false},
+    {"OtherSiteFrame", "localhost", false},
+    {"OtherSiteFrameOfItsOwn", "localhost", true},
+};
+// The places that are frames (elements of the top document: ChromiumProviderTest).
+const SoundPlace* const FRAMES = PLACES + 1;
+
 constexpr const char* LOOPBACK = "127.0.0.1";
 
 class ChromiumSoundTest : public ChromiumProviderTest, public ::testing::WithParamInterface<SoundPlace> {
@@ -45,6 +54,23 @@ protected:
         frame.replace(frame.find(LOOPBACK), std::string(LOOPBACK).size(), place.frameHost);
         return frame;
     }
+
+    // The sound the page at the path makes, read inside its document by `state`: `heard`
+    // at first, `silent` once the view is muted (also in a new document), `heard` again
+    // once it is unmuted.
+    void followsTheViewsMute(const std::string& path, const std::string& state, const std::string& heard,
+                             const std::string& silent)
+    {
+        const std::string frame = load(path, 1);
+        EXPECT_EQ(GetParam().processOfItsOwn, frameIsTarget(frame));
+        EXPECT_EQ(heard, frameUntil(frame, state, heard));
+        ASSERT_EQ(S_OK, view.webView->put_IsMuted(TRUE));
+        EXPECT_EQ(silent, frameUntil(frame, state, silent));
+        ASSERT_EQ(frame, load(path, 2));
+        EXPECT_EQ(silent, frameUntil(frame, state, silent));
+        ASSERT_EQ(S_OK, view.webView->put_IsMuted(FALSE));
+        EXPECT_EQ(heard, frameUntil(frame, state, heard));
+    }
 };
 
 std::string placeName(const ::testing::TestParamInfo<SoundPlace>& info)
@@ -63,25 +89,11 @@ const std::string FRAME_MEDIA_STATE = webview2test::narrow(MEDIA_STATE);
 // The frame's elements follow the view's mute, in documents there already and in new ones.
 TEST_P(ChromiumSoundTest, MediaOfEveryFrameFollowsTheViewsMute)
 {
-    const std::string heard = "\"playing muted,playing\"";
-    const std::string silent = "\"playing muted,playing muted\"";
-    const std::string frame = load("/media", 1);
-    EXPECT_EQ(GetParam().processOfItsOwn, frameIsTarget(frame));
-    EXPECT_EQ(heard, frameUntil(frame, FRAME_MEDIA_STATE, heard));
-    ASSERT_EQ(S_OK, view.webView->put_IsMuted(TRUE));
-    EXPECT_EQ(silent, frameUntil(frame, FRAME_MEDIA_STATE, silent));
-    ASSERT_EQ(frame, load("/media", 2));
-    EXPECT_EQ(silent, frameUntil(frame, FRAME_MEDIA_STATE, silent));
-    ASSERT_EQ(S_OK, view.webView->put_IsMuted(FALSE));
     // The element the page muted itself stays muted.
-    EXPECT_EQ(heard, frameUntil(frame, FRAME_MEDIA_STATE, heard));
+    followsTheViewsMute("/media", FRAME_MEDIA_STATE, "\"playing muted,playing\"", "\"playing muted,playing muted\"");
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, ChromiumSoundTest,
-                         ::testing::Values(SoundPlace{"SameSiteFrame", "127.0.0.1", false},
-                                           SoundPlace{"OtherSiteFrame", "localhost", false},
-                                           SoundPlace{"OtherSiteFrameOfItsOwn", "localhost", true}),
-                         placeName);
+INSTANTIATE_TEST_SUITE_P(Frames, ChromiumSoundTest, ::testing::ValuesIn(FRAMES, std::end(PLACES)), placeName);
 
 namespace {
 
@@ -121,31 +133,16 @@ const std::string WEB_AUDIO_STATE = std::string(R"((() => new Promise((done) => 
   }
 }))())";
 
-constexpr const char* HEARD = "\"loud,loud,loud,running\"";
-constexpr const char* SILENT = "\"loud,silent,silent,running\"";
-
 } // namespace
 
 // Whatever the page sends to its contexts' output is silent while the view is muted, in
 // documents there already and in new ones, while the page's graph and clock go on.
 TEST_P(ChromiumWebAudioTest, WebAudioOfEveryFrameFollowsTheViewsMute)
 {
-    const std::string frame = load("/synth", 1);
-    EXPECT_EQ(HEARD, frameUntil(frame, WEB_AUDIO_STATE, HEARD));
-    ASSERT_EQ(S_OK, view.webView->put_IsMuted(TRUE));
-    EXPECT_EQ(SILENT, frameUntil(frame, WEB_AUDIO_STATE, SILENT));
-    ASSERT_EQ(frame, load("/synth", 2));
-    EXPECT_EQ(SILENT, frameUntil(frame, WEB_AUDIO_STATE, SILENT));
-    ASSERT_EQ(S_OK, view.webView->put_IsMuted(FALSE));
-    EXPECT_EQ(HEARD, frameUntil(frame, WEB_AUDIO_STATE, HEARD));
+    followsTheViewsMute("/synth", WEB_AUDIO_STATE, "\"loud,loud,loud,running\"", "\"loud,silent,silent,running\"");
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, ChromiumWebAudioTest,
-                         ::testing::Values(SoundPlace{"TopDocument", nullptr, false},
-                                           SoundPlace{"SameSiteFrame", "127.0.0.1", false},
-                                           SoundPlace{"OtherSiteFrame", "localhost", false},
-                                           SoundPlace{"OtherSiteFrameOfItsOwn", "localhost", true}),
-                         placeName);
+INSTANTIATE_TEST_SUITE_P(Places, ChromiumWebAudioTest, ::testing::ValuesIn(PLACES), placeName);
 
 namespace {
 
