@@ -233,19 +233,18 @@ idle_seconds=10
 wine "$probe" --colour "$colour" "$idle_seconds" "$(winpath "$chromium/chromium-page.scr")" /s </dev/null \
   >"$chromium/idle.txt" 2>>"$chromium/browser.log" &
 probe_pid=$!
+# From the page on screen on, when the endpoint in the folder is this show's browser's (an
+# earlier show's may lie there until the browser starts); the count covers most of the
+# probe's 10 s.
 folder=""
-for _ in $(seq 200); do
+! await_line "$chromium/idle.txt" shown_ms= "$probe_pid" ||
   folder=$(ls -d "$WINEPREFIX"/drive_c/users/*/Temp/chromium-page.scr 2>/dev/null | head -1)
-  [ -n "$folder" ] && [ -f "$folder/DevToolsActivePort" ] && break
-  sleep 0.1
-done
-# The page is on screen well within this; the count covers the rest of the probe's 10 s.
-sleep 2
 window=$((idle_seconds - 3))
 show_pid=$(linux_pid "$(winpath "$chromium/chromium-page.scr")") || show_pid=""
 p0=""
 [ -z "$show_pid" ] || p0=$(cpu_ticks "$show_pid") || p0=""
-browser_cpu=$(python3 "$root/tools/chromium/browser_cpu.py" "$folder" "$window" | sed -n 's/^browser_cpu_percent=//p')
+browser_cpu=$(python3 "$root/tools/chromium/browser_cpu.py" "$folder" "$window" | sed -n 's/^browser_cpu_percent=//p') ||
+  browser_cpu=n/a
 p1=""
 [ -z "$show_pid" ] || p1=$(cpu_ticks "$show_pid") || p1=""
 wait "$probe_pid" || true
@@ -267,7 +266,7 @@ if await_line "$chromium/hidden.txt" ready "$hidden_pid"; then
   [ -z "$pid" ] || p0=$(cpu_ticks "$pid") || p0=""
   [ -z "$server" ] || s0=$(cpu_ticks "$server") || s0=""
   hidden_browser=$(python3 "$root/tools/chromium/browser_cpu.py" "$work/hidden-profile" "$idle_seconds" |
-    sed -n 's/^browser_cpu_percent=//p')
+    sed -n 's/^browser_cpu_percent=//p') || hidden_browser=n/a
   [ -z "$p0" ] || hidden_program=$(percent "$p0" "$(cpu_ticks "$pid")") || hidden_program=n/a
   [ -z "$s0" ] || hidden_server=$(percent "$s0" "$(cpu_ticks "$server")") || hidden_server=n/a
 fi
