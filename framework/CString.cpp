@@ -91,25 +91,30 @@ CString CString::Right(int count) const
 
 // Builds the result beside the text, so each byte moves once however many matches there are;
 // the search goes on after each match, as the class library's does.
+// Matches start at characters only: a trail byte of a double-byte character that equals a
+// pattern's byte (0x5C, the backslash, in code page 932) is part of that character.
 int CString::Replace(const char* oldText, const char* newText)
 {
     if (!oldText || !*oldText)
         return 0;
     const std::string_view from(oldText);
     const std::string_view to(newText ? newText : "");
-    size_t at = s.find(from);
-    if (at == std::string::npos)
+    if (s.find(from) == std::string::npos)
         return 0;
     std::string out;
     out.reserve(s.size());
-    size_t done = 0;
     int count = 0;
-    for (; at != std::string::npos; at = s.find(from, done)) {
-        out.append(s, done, at - done).append(to);
-        done = at + from.size();
-        ++count;
+    for (size_t at = 0; at < s.size();) {
+        if (s.compare(at, from.size(), from) == 0) {
+            out.append(to);
+            at += from.size();
+            ++count;
+            continue;
+        }
+        const size_t length = isLeadByte(s[at]) && at + 1 < s.size() ? 2 : 1;
+        out.append(s, at, length);
+        at += length;
     }
-    out.append(s, done, std::string::npos);
     s.swap(out);
     return count;
 }

@@ -15,9 +15,15 @@
 # - the size of the shipped 32-bit qvedge.scr;
 # - with the Chromium-backed runtime and the real browser: process start to a page's content
 #   on screen at 1920x1080 against the minimal program (median of 5 runs each), frames
-#   painted per second on an animated page at 1920x1080 and 960x540, and the processor time
+#   painted per second on an animated page at 1920x1080 and 960x540, the processor time
 #   of a show idling on a static page over the last 7 s of a 10 s show (the program and the
-#   browser).
+#   browser), and the processor time over 10 s of a two-view show after its fallback to
+#   Internet Explorer (the program, wineserver and the browser): the WebView2 views stay,
+#   hidden, on an animated page at 1920x1080 each. That show is bench_hidden, which drives
+#   the runtime as the program does after the fallback (two controllers made, placed,
+#   hidden, navigated, muted; its message loop pumping): nothing outside the program can
+#   make one view of a real show fail while the runtime works, and the program's own
+#   Internet Explorer views under Wine are still white windows that cost nothing here.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$root/build}"
@@ -56,7 +62,8 @@ mkdir -p "$chromium"
 cp "$BUILD_DIR/webview2/chromium/QuorvelRuntime.dll" "$chromium/"
 export QV_BROWSER='Z:\usr\lib\chromium\chromium-headless-shell'
 end_chromium() {
-  python3 "$root/tools/chromium/end_browsers.py" "$work/profile" "$WINEPREFIX"/drive_c/users/*/Temp/chromium-*.scr \
+  python3 "$root/tools/chromium/end_browsers.py" "$work/profile" "$work/hidden-profile" \
+    "$WINEPREFIX"/drive_c/users/*/Temp/chromium-*.scr \
     >/dev/null || true
   python3 "$root/tools/page-server/page_server.py" stop "$work/page-server" || true
 }
@@ -140,6 +147,17 @@ wineserver_pid() {
   done
   return 1
 }
+# Waits while the process runs until the file has a line that begins with the text; false
+# when it never does.
+await_line() {
+  local file="$1" text="$2" pid="$3"
+  for _ in $(seq 600); do
+    grep -qs "^$text" "$file" && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  grep -qs "^$text" "$file"
+}
 # User and system time of a process in clock ticks (the fields after the name in brackets).
 cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 idle_seconds=10
@@ -154,12 +172,7 @@ idle_run() {
   idle_program=n/a idle_server=n/a idle_rss=n/a idle_anon=n/a
   wine "$probe" $((idle_seconds + 5)) "$(winpath "$program")" "$@" </dev/null >"$work/$name.idle" 2>&1 &
   probe_pid=$!
-  for _ in $(seq 600); do
-    grep -qs '^shown_ms=' "$work/$name.idle" && break
-    kill -0 "$probe_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if grep -qs '^shown_ms=' "$work/$name.idle"; then
+  if await_line "$work/$name.idle" shown_ms= "$probe_pid"; then
     pid=$(linux_pid "$(winpath "$program")") || true
     server=$(wineserver_pid) || true
   fi
@@ -220,19 +233,18 @@ idle_seconds=10
 wine "$probe" --colour "$colour" "$idle_seconds" "$(winpath "$chromium/chromium-page.scr")" /s </dev/null \
   >"$chromium/idle.txt" 2>>"$chromium/browser.log" &
 probe_pid=$!
+# From the page on screen on, when the endpoint in the folder is this show's browser's (an
+# earlier show's may lie there until the browser starts); the count covers most of the
+# probe's 10 s.
 folder=""
-for _ in $(seq 200); do
+! await_line "$chromium/idle.txt" shown_ms= "$probe_pid" ||
   folder=$(ls -d "$WINEPREFIX"/drive_c/users/*/Temp/chromium-page.scr 2>/dev/null | head -1)
-  [ -n "$folder" ] && [ -f "$folder/DevToolsActivePort" ] && break
-  sleep 0.1
-done
-# The page is on screen well within this; the count covers the rest of the probe's 10 s.
-sleep 2
 window=$((idle_seconds - 3))
 show_pid=$(linux_pid "$(winpath "$chromium/chromium-page.scr")") || show_pid=""
 p0=""
 [ -z "$show_pid" ] || p0=$(cpu_ticks "$show_pid") || p0=""
-browser_cpu=$(python3 "$root/tools/chromium/browser_cpu.py" "$folder" "$window" | sed -n 's/^browser_cpu_percent=//p')
+browser_cpu=$(python3 "$root/tools/chromium/browser_cpu.py" "$folder" "$window" | sed -n 's/^browser_cpu_percent=//p') ||
+  browser_cpu=n/a
 p1=""
 [ -z "$show_pid" ] || p1=$(cpu_ticks "$show_pid") || p1=""
 wait "$probe_pid" || true
@@ -240,3 +252,24 @@ program_cpu=n/a
 [ -z "$p0" ] || [ -z "$p1" ] ||
   program_cpu=$(awk -v t=$((p1 - p0)) -v hz="$hz" -v s="$window" 'BEGIN { printf "%.1f", t * 100 / hz / s }')
 echo "  idle show on a static page: program $program_cpu % of a core over ${window} s; browser $browser_cpu %"
+
+hidden="$BUILD_DIR/tools/bench/bench_hidden.exe"
+wine "$hidden" 1920 1080 $((idle_seconds + 5)) "http://127.0.0.1:$port/animated" \
+  "$(winpath "$chromium/QuorvelRuntime.dll")" "$(winpath "$work/hidden-profile")" </dev/null \
+  >"$chromium/hidden.txt" 2>>"$chromium/browser.log" &
+hidden_pid=$!
+hidden_program=n/a hidden_server=n/a hidden_browser=n/a
+if await_line "$chromium/hidden.txt" ready "$hidden_pid"; then
+  pid=$(linux_pid "$hidden") || pid=""
+  server=$(wineserver_pid) || server=""
+  p0="" s0=""
+  [ -z "$pid" ] || p0=$(cpu_ticks "$pid") || p0=""
+  [ -z "$server" ] || s0=$(cpu_ticks "$server") || s0=""
+  hidden_browser=$(python3 "$root/tools/chromium/browser_cpu.py" "$work/hidden-profile" "$idle_seconds" |
+    sed -n 's/^browser_cpu_percent=//p') || hidden_browser=n/a
+  [ -z "$p0" ] || hidden_program=$(percent "$p0" "$(cpu_ticks "$pid")") || hidden_program=n/a
+  [ -z "$s0" ] || hidden_server=$(percent "$s0" "$(cpu_ticks "$server")") || hidden_server=n/a
+fi
+wait "$hidden_pid" || true
+echo "  two-view show after a fallback (hidden views on an animated page, 1920x1080 each), over $idle_seconds s," \
+  "% of a core: program $hidden_program, wineserver meanwhile $hidden_server; browser $(figure "$hidden_browser")"

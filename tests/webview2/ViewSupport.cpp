@@ -41,13 +41,14 @@ bool pumpUntil(const std::function<bool()>& done, unsigned ms)
     return true;
 }
 
-ComPtr<ICoreWebView2Environment> createEnvironment(const std::wstring& userData, unsigned ms, HRESULT* result)
+ComPtr<ICoreWebView2Environment> createEnvironment(const std::wstring& userData, unsigned ms, HRESULT* result,
+                                                   const std::wstring& arguments)
 {
     ComPtr<ICoreWebView2Environment> environment;
     bool completed = false;
     HRESULT outcome = E_PENDING;
     CoreWebView2EnvironmentOptions* options = CoreWebView2EnvironmentOptions::Create();
-    options->put_AdditionalBrowserArguments(BROWSER_ARGUMENTS);
+    options->put_AdditionalBrowserArguments(arguments.c_str());
     auto* handler = Callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
         [&](HRESULT status, ICoreWebView2Environment* created) {
             completed = true;
@@ -66,10 +67,11 @@ ComPtr<ICoreWebView2Environment> createEnvironment(const std::wstring& userData,
 }
 
 void createController(HWND host, const std::wstring& userData, unsigned ms,
-                      ComPtr<ICoreWebView2Environment>& environment, ComPtr<ICoreWebView2Controller>& controller)
+                      ComPtr<ICoreWebView2Environment>& environment, ComPtr<ICoreWebView2Controller>& controller,
+                      const std::wstring& arguments)
 {
     HRESULT result = E_FAIL;
-    environment = createEnvironment(userData, ms, &result);
+    environment = createEnvironment(userData, ms, &result, arguments);
     ASSERT_EQ(S_OK, result);
     ASSERT_TRUE(environment);
     bool completed = false;

@@ -23,13 +23,15 @@ std::string copyProvider(const std::string& provider, const std::string& folder)
 // Handles messages until `done` holds or `ms` pass; false when it never held.
 bool pumpUntil(const std::function<bool()>& done, unsigned ms);
 
-// The environment with BROWSER_ARGUMENTS for the user-data folder, pumping up to `ms` for
-// its completion. Null with the failure in `result` (when given).
-ComPtr<ICoreWebView2Environment> createEnvironment(const std::wstring& userData, unsigned ms, HRESULT* result);
+// The environment with the browser arguments for the user-data folder, pumping up to `ms`
+// for its completion. Null with the failure in `result` (when given).
+ComPtr<ICoreWebView2Environment> createEnvironment(const std::wstring& userData, unsigned ms, HRESULT* result,
+                                                   const std::wstring& arguments = BROWSER_ARGUMENTS);
 // The environment and a controller on the host, each after its completion; asserts (gtest)
 // that every step succeeds.
 void createController(HWND host, const std::wstring& userData, unsigned ms,
-                      ComPtr<ICoreWebView2Environment>& environment, ComPtr<ICoreWebView2Controller>& controller);
+                      ComPtr<ICoreWebView2Environment>& environment, ComPtr<ICoreWebView2Controller>& controller,
+                      const std::wstring& arguments = BROWSER_ARGUMENTS);
 
 // The colour at a point of the window, read from its own surface.
 COLORREF pixelOf(HWND window, int x, int y);

@@ -12,6 +12,9 @@ Pages:
   /feed?port=N&path=P       defines json_decode (keeps its value, turns the page green) and loads
                             the script mem://localhost:N + P
   /media                    two looping audio elements that play by themselves, one muted
+  /frame-of/HOST/PATH       a page filled by a frame of http://HOST:<this port>/PATH; HOST is
+                            127.0.0.1 or localhost, which are different sites
+  /synth                    a Web Audio tone: an oscillator connected to its context's destination
   /tone.wav                 two seconds of a 440 Hz tone
   /animated                 a page whose colour changes every frame
   /show/N                   page N of the main job's show: a full-screen coloured card
@@ -31,6 +34,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import detached_server  # start and stop, shared with the other test server
 
 LIFETIME = 900
+FRAME_HOSTS = ("127.0.0.1", "localhost")
 SHOW_COLOURS = ["1e6fd9", "d9441e", "2bb24c", "8e44ad", "f1c40f"]
 
 
@@ -101,6 +105,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif parts == ["media"]:
             body = page("<audio id=\"quiet\" src=\"/tone.wav\" autoplay loop muted></audio>"
                         "<audio id=\"loud\" src=\"/tone.wav\" autoplay loop></audio>")
+        elif len(parts) >= 2 and parts[0] == "frame-of" and parts[1] in FRAME_HOSTS:
+            source = "http://%s:%d/%s" % (parts[1], self.server.server_address[1], "/".join(parts[2:]))
+            body = page("<iframe id=\"frame\" src=\"%s\" allow=\"autoplay\" style=\"border:0;width:100%%;"
+                        "height:100%%\"></iframe>" % escape(source))
+        elif parts == ["synth"]:
+            body = page("<script>const context=new AudioContext();const tone=context.createOscillator();"
+                        "tone.connect(context.destination);tone.start();window.synth={context,tone}</script>")
         elif parts == ["tone.wav"]:
             body, kind = TONE, "audio/wav"
         elif parts == ["animated"]:

@@ -1,5 +1,7 @@
 #include "webview2/chromium/BrowserProcess.h"
 
+#include "webview2/chromium/Browser.h"
+#include "webview2/chromium/DevToolsSocket.h"
 #include "webview2/common/ProviderText.h"
 
 #include <vector>
@@ -14,6 +16,7 @@ constexpr const wchar_t* BROWSER_SWITCHES = L" --headless --no-sandbox --remote-
                                             L" --no-first-run --no-default-browser-check";
 // The browser draws nothing on a display: it must not look for one.
 constexpr const wchar_t* DISPLAY_VARIABLE = L"DISPLAY=";
+constexpr DWORD LEFT_BROWSER_POLL_MS = 20;
 
 std::wstring portFile(const std::wstring& folder)
 {
@@ -33,6 +36,29 @@ std::vector<wchar_t> environmentWithoutDisplay()
     FreeEnvironmentStringsW(strings);
     block.push_back(L'\0');
     return block;
+}
+
+bool answers(const DevToolsEndpoint& endpoint)
+{
+    DevToolsSocket probe;
+    return probe.open(endpoint.port, endpoint.path);
+}
+
+// A browser that an earlier run left in the folder would hold it locked for the new one:
+// it is closed over its own endpoint, and waited for until nothing answers there any more.
+void closeBrowserLeftIn(const std::wstring& userDataFolder)
+{
+    const auto endpoint = readDevToolsEndpoint(userDataFolder);
+    if (!endpoint)
+        return;
+    const std::shared_ptr<DevToolsConnection> left = DevToolsConnection::open(endpoint->port, endpoint->path);
+    if (!left)
+        return;
+    const DWORD start = GetTickCount();
+    left->post("Browser.close");
+    left->waitClosed(BROWSER_CLOSE_WAIT_MS);
+    while (answers(*endpoint) && GetTickCount() - start < BROWSER_CLOSE_WAIT_MS)
+        Sleep(LEFT_BROWSER_POLL_MS);
 }
 
 } // namespace
@@ -85,6 +111,7 @@ HRESULT launchBrowser(const std::wstring& executable, const std::wstring& userDa
                       const std::wstring& additionalArguments)
 {
     CreateDirectoryW(userDataFolder.c_str(), nullptr);
+    closeBrowserLeftIn(userDataFolder);
     // A file left by an earlier browser would name a port nobody answers any more.
     DeleteFileW(portFile(userDataFolder).c_str());
     std::wstring line = browserCommandLine(executable, userDataFolder, additionalArguments);

@@ -26,8 +26,10 @@ std::wstring hostPath(const std::wstring& windowsPath);
 // The command line: executable, fixed switches, user-data folder, extra arguments.
 std::wstring browserCommandLine(const std::wstring& executable, const std::wstring& userDataFolder,
                                 const std::wstring& additionalArguments);
-// Removes a DevToolsActivePort left in the folder (creating the folder when absent) and
-// starts the browser; the failure of the start, or S_OK.
+// Closes a browser left running in the folder by an earlier run (through the endpoint of
+// its DevToolsActivePort, waiting for it to go), removes a DevToolsActivePort left in the
+// folder (creating the folder when absent) and starts the browser; the failure of the
+// start, or S_OK.
 HRESULT launchBrowser(const std::wstring& executable, const std::wstring& userDataFolder,
                       const std::wstring& additionalArguments);
 // The endpoint from the folder's DevToolsActivePort, when the browser has written it.

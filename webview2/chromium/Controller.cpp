@@ -61,8 +61,10 @@ HRESULT Controller::get_Bounds(RECT* value)
 HRESULT Controller::put_IsVisible(BOOL isVisible)
 {
     visible = isVisible ? TRUE : FALSE;
-    if (!closed)
-        frames->show(visible != FALSE);
+    if (closed)
+        return S_OK;
+    frames->show(visible != FALSE);
+    page->showFrames(visible != FALSE);
     return S_OK;
 }
 

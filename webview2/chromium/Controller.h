@@ -1,7 +1,8 @@
 #pragma once
 // A view's controller: its content window's place and visibility (the page's viewport
-// follows the bounds), its background colour, and Close, after which none of the view's
-// handlers is called and the page's browser context is disposed of.
+// follows the bounds; the page's frames are asked for only while it is visible), its
+// background colour, and Close, after which none of the view's handlers is called and the
+// page's browser context is disposed of.
 #include "framework/ComPtr.h"
 #include "webview2/chromium/FrameWindow.h"
 #include "webview2/chromium/Page.h"

@@ -70,17 +70,32 @@ void DevToolsConnection::dispatch(const std::string& message)
         const std::string method = parsed.value("method", std::string());
         if (method.empty())
             return;
+        const std::string session = parsed.value("sessionId", std::string());
         std::shared_ptr<DevToolsListener> listener;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            const auto found = listeners.find(parsed.value("sessionId", std::string()));
+            const auto found = listeners.find(session);
             if (found != listeners.end())
                 listener = found->second;
         }
         if (listener)
-            (*listener)(method, parsed.value("params", json::object()));
-    } catch (const std::exception&) {
+            hear(session, listener, method, parsed.value("params", json::object()));
+    } catch (...) {
         // A message of an unexpected shape is dropped.
+    }
+}
+
+void DevToolsConnection::hear(const std::string& session, const std::shared_ptr<DevToolsListener>& listener,
+                              const std::string& method, const json& params)
+{
+    try {
+        (*listener)(method, params);
+    } catch (...) {
+        // A listener that throws hears nothing more; the others, and the connection, go on.
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto found = listeners.find(session);
+        if (found != listeners.end() && found->second == listener)
+            listeners.erase(found);
     }
 }
 
@@ -99,7 +114,7 @@ void DevToolsConnection::disconnected()
         changed.notify_all();
     }
     for (auto& listener : heard)
-        (*listener.second)(DISCONNECTED_EVENT, json::object());
+        hear(listener.first, listener.second, DISCONNECTED_EVENT, json::object());
 }
 
 int DevToolsConnection::send(const std::string& method, const json& params, const std::string& sessionId,

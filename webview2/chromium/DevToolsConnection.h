@@ -26,7 +26,7 @@ struct DevToolsReply {
     std::string error;
 };
 
-// Called on the reader thread; it must not wait for a reply.
+// Called on the reader thread; it must not wait for a reply. One that throws is forgotten.
 using DevToolsListener = std::function<void(const std::string& method, const nlohmann::json& params)>;
 
 class DevToolsConnection : public std::enable_shared_from_this<DevToolsConnection> {
@@ -60,6 +60,8 @@ private:
     static DWORD WINAPI readerMain(void* self);
     void read();
     void dispatch(const std::string& message);
+    void hear(const std::string& session, const std::shared_ptr<DevToolsListener>& listener,
+              const std::string& method, const nlohmann::json& params);
     void disconnected();
     int send(const std::string& method, const nlohmann::json& params, const std::string& sessionId,
              std::shared_ptr<Pending> pending);

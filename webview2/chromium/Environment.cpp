@@ -44,7 +44,7 @@ HRESULT Environment::CreateCoreWebView2Controller(HWND parentWindow,
     GetClientRect(parentWindow, &client);
     const int width = client.right > 0 ? client.right : FIRST_PAGE_WIDTH;
     const int height = client.bottom > 0 ? client.bottom : FIRST_PAGE_HEIGHT;
-    auto page = std::make_shared<Page>(browser, frames);
+    auto page = std::make_shared<Page>(browser, [frames](std::string base64) { frames->deliver(std::move(base64)); });
     const std::wstring userAgent = browser->userAgent();
     handler->AddRef();
     page->start(width, height, [page, frames, ui, handler, userAgent](HRESULT result) {
@@ -60,8 +60,10 @@ HRESULT Environment::CreateCoreWebView2Controller(HWND parentWindow,
             }
             handler->Release();
         });
-        if (!posted)
+        if (!posted) {
             page->close();
+            frames->close();
+        }
     });
     return S_OK;
 }

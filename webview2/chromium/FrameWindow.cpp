@@ -122,7 +122,7 @@ void FrameWindow::deliver(std::string base64)
     HWND target = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        if (!posting)
+        if (!posting || !shown)
             return;
         next = std::move(base64);
         if (!framePosted)
@@ -152,6 +152,12 @@ void FrameWindow::place(const RECT& bounds)
 
 void FrameWindow::show(bool visible)
 {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        shown = visible;
+        if (!visible)
+            next = std::string();
+    }
     if (window)
         SetWindowPos(window, nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS |

@@ -12,25 +12,6 @@ constexpr int SCREENCAST_QUALITY = 80;
 const std::string CLOSE_SCRIPT = std::string("if (window === window.top) window.close = function () { ") +
                                  CLOSE_BINDING + "(''); };";
 
-// Keeps every media element of the document as muted as the view; an element the page
-// muted itself stays muted when the view is unmuted.
-constexpr const char* MUTE_SCRIPT = R"((() => {
-  const apply = (element) => {
-    if (!(element instanceof HTMLMediaElement)) return;
-    if (window.__quorvelMuted) {
-      if (!element.muted) { element.muted = true; element.__quorvelMutedIt = true; }
-    } else if (element.__quorvelMutedIt) {
-      element.muted = false; element.__quorvelMutedIt = false;
-    }
-  };
-  window.__quorvelMute = (muted) => {
-    window.__quorvelMuted = muted;
-    document.querySelectorAll('audio, video').forEach(apply);
-  };
-  document.addEventListener('play', (event) => apply(event.target), true);
-  document.addEventListener('loadstart', (event) => apply(event.target), true);
-})();)";
-
 std::string text(const json& object, const char* key)
 {
     const auto found = object.find(key);
@@ -47,6 +28,25 @@ double frameTimestamp(const json& params)
     return stamp != metadata->end() && stamp->is_number() ? stamp->get<double>() : 0;
 }
 
+// Frames the browser runs as targets of their own are attached to as they appear, and held
+// until set up. Other targets the page makes (its workers) are let go on at once.
+const json AUTO_ATTACH = {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}};
+constexpr const char* FRAME_TARGET = "iframe";
+
+// A callback that calls `callback` the first time only: a task's callback and its refusal
+// share one, so whichever comes first is the one heard.
+template <class... Args>
+std::function<void(Args...)> once(std::function<void(Args...)> callback)
+{
+    auto held = std::make_shared<std::function<void(Args...)>>(std::move(callback));
+    return [held](Args... args) {
+        std::function<void(Args...)> call = std::move(*held);
+        *held = nullptr;
+        if (call)
+            call(args...);
+    };
+}
+
 bool browserLoads(const std::string& uri)
 {
     return uri.compare(0, 7, "http://") == 0 || uri.compare(0, 8, "https://") == 0 || uri.compare(0, 5, "file:") == 0;
@@ -54,29 +54,97 @@ bool browserLoads(const std::string& uri)
 
 } // namespace
 
-Page::Page(std::shared_ptr<Browser> browser, std::shared_ptr<FrameWindow> frames)
-    : browser(std::move(browser)), devTools(this->browser->connection()), frames(std::move(frames))
+Page::Page(std::shared_ptr<Browser> browser, FrameSink frames)
+    : browser(std::move(browser)), devTools(this->browser->connection()), frames(std::move(frames)),
+      sound([this](const std::string& method, const json& params, const std::string& session) {
+          return commandIn(session, method, params);
+      })
 {
 }
 
-void Page::queue(std::function<void(Page&)> task)
+void Page::queue(std::function<void(Page&)> task, std::function<void(HRESULT)> refused)
 {
-    worker.push([self = shared_from_this(), task = std::move(task)] { task(*self); });
+    worker.push([self = shared_from_this(), task = std::move(task), refused = std::move(refused)] {
+        try {
+            if (self->state() == PAGE_FAILED) {
+                if (refused)
+                    refused(PAGE_FAILED);
+                return;
+            }
+            task(*self);
+        } catch (...) {
+            self->fail();
+            if (refused)
+                refused(PAGE_FAILED);
+        }
+    });
+}
+
+HRESULT Page::state() const
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (failed)
+            return PAGE_FAILED;
+    }
+    return devTools && devTools->alive() ? S_OK : BROWSER_GONE;
+}
+
+HRESULT Page::outcome(HRESULT result) const
+{
+    const HRESULT now = state();
+    return FAILED(now) ? now : result;
+}
+
+void Page::fail()
+{
+    std::set<std::string> sessions;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (failed)
+            return;
+        failed = true;
+        // A navigation under way ends, failed, as when the browser goes; the observer's own
+        // failure changes nothing more.
+        try {
+            if (tracker)
+                report(tracker->onDisconnected());
+        } catch (...) {
+        }
+        observer = nullptr;
+        sessions.swap(frameSessions);
+    }
+    if (!devTools)
+        return;
+    if (!sessionId.empty())
+        sessions.insert(sessionId);
+    for (const std::string& session : sessions) {
+        devTools->forget(session);
+        sound.forget(session);
+    }
+    if (!browserContextId.empty())
+        devTools->post("Target.disposeBrowserContext", {{"browserContextId", browserContextId}});
 }
 
 DevToolsReply Page::command(const std::string& method, const json& params)
+{
+    return commandIn(sessionId, method, params);
+}
+
+DevToolsReply Page::commandIn(const std::string& session, const std::string& method, const json& params)
 {
     if (!devTools) {
         DevToolsReply none;
         none.error = "no browser";
         return none;
     }
-    return devTools->call(method, params, sessionId);
+    return devTools->call(method, params, session);
 }
 
 void Page::start(int width, int height, std::function<void(HRESULT)> done)
 {
-    queue([width, height, done = std::move(done)](Page& page) { done(page.open(width, height)); });
+    auto reply = once(std::move(done));
+    queue([width, height, reply](Page& page) { reply(page.outcome(page.open(width, height))); }, reply);
 }
 
 HRESULT Page::open(int width, int height)
@@ -105,21 +173,78 @@ HRESULT Page::open(int width, int height)
         // A page's main frame has the id of its target.
         tracker = std::make_unique<NavigationTracker>(targetId);
     }
-    std::weak_ptr<Page> weak = shared_from_this();
-    devTools->listen(sessionId, [weak](const std::string& method, const json& params) {
-        if (std::shared_ptr<Page> page = weak.lock())
-            page->onEvent(method, params);
-    });
-    // Bindings report their calls only to a session with the runtime domain on.
+    listen(sessionId);
+    // Bindings report their calls only to a session with the runtime domain on. The page
+    // starts hidden: no screencast until shown.
     const bool ready = command("Page.enable").ok && command("Network.enable").ok && command("Runtime.enable").ok &&
                        command("Runtime.addBinding", {{"name", CLOSE_BINDING}}).ok &&
                        command("Page.addScriptToEvaluateOnNewDocument", {{"source", CLOSE_SCRIPT}}).ok &&
-                       command("Page.addScriptToEvaluateOnNewDocument", {{"source", MUTE_SCRIPT}}).ok &&
+                       sound.follow(sessionId) && command("Target.setAutoAttach", AUTO_ATTACH).ok &&
                        command("Emulation.setDeviceMetricsOverride",
                                {{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}})
-                           .ok &&
-                       startScreencast();
+                           .ok;
     return ready ? S_OK : (devTools->alive() ? E_FAIL : BROWSER_GONE);
+}
+
+void Page::listen(const std::string& session)
+{
+    std::weak_ptr<Page> weak = shared_from_this();
+    devTools->listen(session, [weak, session](const std::string& method, const json& params) {
+        if (std::shared_ptr<Page> page = weak.lock())
+            page->heard(session, method, params);
+    });
+}
+
+void Page::heard(const std::string& session, const std::string& method, const json& params)
+{
+    try {
+        if (session == sessionId)
+            onEvent(method, params);
+        else
+            onFrameTarget(method, params);
+    } catch (...) {
+        fail();
+    }
+}
+
+void Page::onFrameTarget(const std::string& method, const json& params)
+{
+    const std::string session = text(params, "sessionId");
+    if (session.empty())
+        return;
+    if (method == "Target.detachedFromTarget") {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            frameSessions.erase(session);
+        }
+        devTools->forget(session);
+        sound.forget(session);
+        return;
+    }
+    if (method != "Target.attachedToTarget")
+        return;
+    const auto target = params.find("targetInfo");
+    if (target == params.end() || !target->is_object() || text(*target, "type") != FRAME_TARGET) {
+        devTools->post("Runtime.runIfWaitingForDebugger", json::object(), session);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (closed || failed)
+            return;
+        frameSessions.insert(session);
+    }
+    listen(session);
+    queue([session](Page& page) { page.setUpFrame(session); });
+}
+
+void Page::setUpFrame(const std::string& session)
+{
+    // The frame waits until its documents follow the view's sound and its own frames of
+    // other sites are attached to as well.
+    if (commandIn(session, "Page.enable", json::object()).ok && sound.follow(session))
+        commandIn(session, "Target.setAutoAttach", AUTO_ATTACH);
+    commandIn(session, "Runtime.runIfWaitingForDebugger", json::object());
 }
 
 bool Page::startScreencast()
@@ -137,11 +262,6 @@ void Page::observe(PageObserver* newObserver)
     observer = newObserver;
 }
 
-bool Page::alive() const
-{
-    return devTools && devTools->alive();
-}
-
 void Page::report(const std::vector<NavigationEvent>& events)
 {
     // Under the lock: once observe(nullptr) returns, no report reaches the old observer.
@@ -156,11 +276,17 @@ void Page::onEvent(const std::string& method, const json& params)
         onFrame(params);
         return;
     }
+    if (method == "Target.attachedToTarget" || method == "Target.detachedFromTarget") {
+        onFrameTarget(method, params);
+        return;
+    }
     if (method == "Page.loadEventFired") {
         // The browser can miss a new document's first picture while its screencast moves
         // over to it (seen under load), and a still page makes no other: a screencast
         // started afresh sends the page as it is now.
         queue([](Page& page) {
+            if (!page.screencasting)
+                return;
             page.command("Page.stopScreencast");
             page.startScreencast();
         });
@@ -200,7 +326,7 @@ void Page::onFrame(const json& params)
     if (stamp < newestFrame)
         return;
     newestFrame = stamp;
-    frames->deliver(text(params, "data"));
+    frames(text(params, "data"));
 }
 
 void Page::navigate(const std::string& uri)
@@ -217,19 +343,24 @@ void Page::navigate(const std::string& uri)
 
 void Page::evaluate(const std::string& script, std::function<void(HRESULT, const std::string&)> done)
 {
-    queue([script, done = std::move(done)](Page& page) {
-        const DevToolsReply reply = page.command("Runtime.evaluate", {{"expression", script}, {"returnByValue", true}});
-        if (!reply.ok) {
-            done(page.alive() ? E_FAIL : BROWSER_GONE, "null");
-            return;
-        }
-        // A thrown script, or a value without a JSON form, reads as null.
-        const json result = reply.result.value("result", json::object());
-        const auto value = result.find("value");
-        const bool thrown = reply.result.contains("exceptionDetails");
-        done(S_OK, thrown || value == result.end() ? "null"
-                                                   : value->dump(-1, ' ', false, json::error_handler_t::replace));
-    });
+    auto reply = once(std::move(done));
+    queue(
+        [script, reply](Page& page) {
+            const DevToolsReply answer =
+                page.command("Runtime.evaluate", {{"expression", script}, {"returnByValue", true}});
+            if (!answer.ok) {
+                reply(page.outcome(E_FAIL), "null");
+                return;
+            }
+            // A thrown script, or a value without a JSON form, reads as null.
+            const json result = answer.result.value("result", json::object());
+            const auto value = result.find("value");
+            const bool thrown = answer.result.contains("exceptionDetails");
+            reply(page.outcome(S_OK), thrown || value == result.end()
+                                          ? "null"
+                                          : value->dump(-1, ' ', false, json::error_handler_t::replace));
+        },
+        [reply](HRESULT failure) { reply(failure, "null"); });
 }
 
 void Page::resize(int width, int height)
@@ -255,14 +386,19 @@ void Page::setUserAgent(const std::string& userAgent)
 
 void Page::setMuted(bool muted)
 {
-    queue([muted](Page& page) {
-        const std::string state = std::string("window.__quorvelMuted = ") + (muted ? "true" : "false") + ";";
-        if (!page.muteScriptId.empty())
-            page.command("Page.removeScriptToEvaluateOnNewDocument", {{"identifier", page.muteScriptId}});
-        const DevToolsReply added = page.command("Page.addScriptToEvaluateOnNewDocument", {{"source", state}});
-        page.muteScriptId = added.ok ? text(added.result, "identifier") : "";
-        page.command("Runtime.evaluate", {{"expression", std::string("window.__quorvelMute && window.__quorvelMute(") +
-                                                             (muted ? "true" : "false") + ")"}});
+    queue([muted](Page& page) { page.sound.setMuted(muted); });
+}
+
+void Page::showFrames(bool shown)
+{
+    queue([shown](Page& page) {
+        if (page.screencasting == shown)
+            return;
+        page.screencasting = shown;
+        if (shown)
+            page.startScreencast();
+        else
+            page.command("Page.stopScreencast");
     });
 }
 
@@ -283,18 +419,23 @@ void Page::settleRequest(const std::string& requestId, const std::string& uri)
 
 void Page::close()
 {
+    std::set<std::string> sessions;
     {
         std::lock_guard<std::mutex> lock(mutex);
         if (closed)
             return;
         closed = true;
         observer = nullptr;
+        sessions.swap(frameSessions);
     }
-    queue([](Page& page) {
-        if (!page.devTools || page.browserContextId.empty())
+    // Also after a failure: whatever of the page is left goes.
+    worker.push([self = shared_from_this(), sessions] {
+        if (!self->devTools || self->browserContextId.empty())
             return;
-        if (!page.sessionId.empty())
-            page.devTools->forget(page.sessionId);
-        page.devTools->call("Target.disposeBrowserContext", {{"browserContextId", page.browserContextId}});
+        for (const std::string& session : sessions)
+            self->devTools->forget(session);
+        if (!self->sessionId.empty())
+            self->devTools->forget(self->sessionId);
+        self->devTools->call("Target.disposeBrowserContext", {{"browserContextId", self->browserContextId}});
     });
 }

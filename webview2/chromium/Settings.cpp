@@ -21,8 +21,9 @@ HRESULT Settings::put_UserAgent(LPCWSTR value)
 {
     if (!value)
         return E_INVALIDARG;
-    if (!page->alive())
-        return BROWSER_GONE;
+    const HRESULT state = page->state();
+    if (FAILED(state))
+        return state;
     userAgent = value;
     page->setUserAgent(utf8(value));
     return S_OK;

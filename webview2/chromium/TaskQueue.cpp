@@ -14,7 +14,11 @@ DWORD WINAPI TaskQueue::threadMain(void* self)
         std::function<void()> task = std::move(queue.tasks.front());
         queue.tasks.pop_front();
         lock.unlock();
-        task();
+        // A task's failure is its owner's to handle; the queue goes on, and the process with it.
+        try {
+            task();
+        } catch (...) {
+        }
         // What the task holds goes before the next one starts.
         task = nullptr;
         lock.lock();

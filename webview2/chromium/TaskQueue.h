@@ -1,7 +1,8 @@
 #pragma once
 // Tasks run one after another, in order, on a thread of the queue's own (the protocol's
-// blocking commands of one page). Destroying the queue lets its thread finish the tasks
-// queued so far and end; nothing waits for it.
+// blocking commands of one page). A task that throws ends, and the next one runs.
+// Destroying the queue lets its thread finish the tasks queued so far and end; nothing
+// waits for it.
 #include <condition_variable>
 #include <deque>
 #include <functional>

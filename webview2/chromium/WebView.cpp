@@ -93,7 +93,7 @@ HRESULT WebView::usable() const
 {
     if (events.closed())
         return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
-    return page->alive() ? S_OK : BROWSER_GONE;
+    return page->state();
 }
 
 void WebView::navigationEvent(const NavigationEvent& event)

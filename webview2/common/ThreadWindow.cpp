@@ -32,20 +32,31 @@ bool ThreadWindow::open(HWND host)
         if (!RegisterClassW(&windowClass))
             return false;
     }
+    const std::shared_ptr<ThreadWindow> self = weak_from_this().lock();
+    if (!self)
+        return false;
     parent = host;
     ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!ready)
         return false;
-    thread = CreateThread(nullptr, 0, threadMain, this, 0, &threadId);
-    if (!thread)
+    auto* held = new std::shared_ptr<ThreadWindow>(self);
+    thread = CreateThread(nullptr, 0, threadMain, held, 0, &threadId);
+    if (!thread) {
+        delete held;
         return false;
+    }
     waitHandlingSent(ready);
-    return window != nullptr;
+    if (window)
+        return true;
+    close();
+    return false;
 }
 
 DWORD WINAPI ThreadWindow::threadMain(void* self)
 {
-    auto* owner = static_cast<ThreadWindow*>(self);
+    // The object lives as long as its thread does; its last owner may be this thread.
+    std::unique_ptr<std::shared_ptr<ThreadWindow>> held(static_cast<std::shared_ptr<ThreadWindow>*>(self));
+    ThreadWindow* owner = held->get();
     // No parent notification: creating and destroying the window sends nothing to the host's thread.
     owner->window = CreateWindowExW(WS_EX_NOPARENTNOTIFY, owner->className, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0,
                                     0, owner->parent, nullptr, providerModule(), owner);
@@ -53,6 +64,10 @@ DWORD WINAPI ThreadWindow::threadMain(void* self)
     SetEvent(owner->ready);
     if (!window)
         return 1;
+    if (owner->closing) {
+        DestroyWindow(window);
+        return 0;
+    }
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
@@ -97,9 +112,13 @@ LRESULT CALLBACK ThreadWindow::windowProc(HWND target, UINT message, WPARAM wPar
 
 void ThreadWindow::close()
 {
+    closing = true;
     if (thread) {
-        PostThreadMessageW(threadId, WM_QUIT, 0, 0);
-        waitHandlingSent(thread);
+        // On the window's own thread only when that thread, ending, let the object go.
+        if (GetCurrentThreadId() != threadId) {
+            PostThreadMessageW(threadId, WM_QUIT, 0, 0);
+            waitHandlingSent(thread);
+        }
         CloseHandle(thread);
         thread = nullptr;
     }

@@ -3,19 +3,27 @@
 // process would make it, so input over it reaches the host's thread only through the
 // low-level hooks. The thread pumps the window's messages until the window is destroyed,
 // by close() or with the host. Subclasses paint it and take messages of their own.
+//
+// A content window is owned through shared_ptr, and its thread holds a share while it
+// runs: a thread that close() gave up waiting for still finds its window's object alive,
+// which then goes when the thread ends.
 #include "framework/Win.h"
 
-class ThreadWindow {
+#include <atomic>
+#include <memory>
+
+class ThreadWindow : public std::enable_shared_from_this<ThreadWindow> {
 public:
     ThreadWindow(const ThreadWindow&) = delete;
     ThreadWindow& operator=(const ThreadWindow&) = delete;
     virtual ~ThreadWindow() = default;
 
-    // Starts the thread and makes the window there, hidden; false when either fails.
+    // Starts the thread and makes the window there, hidden; false when either fails or
+    // the object is not owned through shared_ptr.
     bool open(HWND parent);
-    // Destroys the window and ends the thread; harmless when the host (and with it the
-    // window) is gone already. Subclasses call it from their destructor, while the thread
-    // may still reach their overrides.
+    // Destroys the window and ends the thread, waiting for it a little; harmless when the
+    // host (and with it the window) is gone already. Subclasses call it from their
+    // destructor too, which runs once the thread has let go.
     void close();
 
 protected:
@@ -41,4 +49,6 @@ private:
     HANDLE thread = nullptr;
     DWORD threadId = 0;
     HANDLE ready = nullptr;
+    // Set by close(): a thread that makes its window only now ends at once.
+    std::atomic<bool> closing{false};
 };

@@ -1,6 +1,6 @@
-#include "tests/webview2/ProviderSession.h"
-#include "tests/webview2/chromium/ChromiumSession.h"
+#include "tests/webview2/chromium/ChromiumViewTest.h"
 #include "tests/webview2/chromium/LocalPages.h"
+#include "webview2/chromium/BrowserProcess.h"
 #include "webview2/common/ProviderText.h"
 #include "webview2/include/WebView2Callback.h"
 #include "webview2/loader/WebView2Loader.h"
@@ -12,53 +12,6 @@
 using namespace chromiumtest;
 using webview2test::EventLog;
 using webview2test::HostWindow;
-using webview2test::recordEvents;
-
-namespace {
-
-constexpr RECT VIEW_BOUNDS = {8, 8, 72, 56};
-constexpr int PROBE_X = 32;
-constexpr int PROBE_Y = 24;
-
-class ChromiumProviderTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (pageAddress("/").empty())
-            GTEST_SKIP() << "no page server: run through ctest";
-        ASSERT_NO_FATAL_FAILURE(createView(host.get(), VIEW_BOUNDS, view));
-        ASSERT_NO_FATAL_FAILURE(recordEvents(view.webView.Get(), log));
-    }
-    void TearDown() override
-    {
-        if (view.controller)
-            view.controller->Close();
-    }
-
-    bool completions(size_t count)
-    {
-        return pumpUntil([&] {
-            size_t seen = 0;
-            for (const std::string& event : log.events)
-                seen += event.rfind("completed:", 0) == 0;
-            return seen >= count;
-        });
-    }
-    bool shows(unsigned colour)
-    {
-        return pumpUntil([&] {
-            HWND content = contentWindowOf(host.get());
-            return content && closeTo(pixelAt(content, PROBE_X, PROBE_Y), colour);
-        });
-    }
-
-    ChromiumSession session;
-    HostWindow host;
-    View view;
-    EventLog log;
-};
-
-} // namespace
 
 TEST_F(ChromiumProviderTest, APageOfAColourShowsAndTheNextAddressReplacesIt)
 {
@@ -78,6 +31,19 @@ TEST_F(ChromiumProviderTest, APageOfAColourShowsAndTheNextAddressReplacesIt)
     EXPECT_TRUE(shows(0xff0000)) << std::hex << pixelAt(contentWindowOf(host.get()), PROBE_X, PROBE_Y);
     ASSERT_EQ(S_OK, view.webView->Navigate(pageAddress("/colour/0000ff").c_str()));
     ASSERT_TRUE(completions(2));
+    EXPECT_TRUE(shows(0x0000ff)) << std::hex << pixelAt(contentWindowOf(host.get()), PROBE_X, PROBE_Y);
+}
+
+TEST_F(ChromiumProviderTest, AViewShownAgainPaintsThePageAsItIsNow)
+{
+    ASSERT_EQ(S_OK, view.webView->Navigate(pageAddress("/colour/ff0000").c_str()));
+    ASSERT_TRUE(completions(1));
+    ASSERT_TRUE(shows(0xff0000));
+    ASSERT_EQ(S_OK, view.controller->put_IsVisible(FALSE));
+    ASSERT_TRUE(pumpUntil([&] { return !IsWindowVisible(contentWindowOf(host.get())); }));
+    ASSERT_EQ(S_OK, view.webView->Navigate(pageAddress("/colour/0000ff").c_str()));
+    ASSERT_TRUE(completions(2));
+    ASSERT_EQ(S_OK, view.controller->put_IsVisible(TRUE));
     EXPECT_TRUE(shows(0x0000ff)) << std::hex << pixelAt(contentWindowOf(host.get()), PROBE_X, PROBE_Y);
 }
 
@@ -393,6 +359,31 @@ TEST(ChromiumProviderStart, ReleasingTheLastEnvironmentEndsTheBrowser)
         view.controller->Close();
     }
     EXPECT_FALSE(browserAnswers());
+}
+
+TEST(ChromiumProviderStart, ABrowserLeftRunningInTheFolderIsClosedBeforeANewOneStarts)
+{
+    ChromiumSession session;
+    if (pageAddress("/").empty())
+        GTEST_SKIP() << "no page server: run through ctest";
+    // As an earlier show would leave it: running, its endpoint in the folder.
+    ASSERT_EQ(S_OK, launchBrowser(std::wstring(BROWSER_PATH, BROWSER_PATH + strlen(BROWSER_PATH)), userDataFolder(),
+                                  viewsupport::BROWSER_ARGUMENTS));
+    std::optional<DevToolsEndpoint> left;
+    ASSERT_TRUE(pumpUntil([&] { return (left = readDevToolsEndpoint(userDataFolder())) && answers(*left); }));
+    HostWindow host;
+    View view;
+    ASSERT_NO_FATAL_FAILURE(createView(host.get(), VIEW_BOUNDS, view));
+    EXPECT_FALSE(answers(*left));
+    EXPECT_TRUE(browserAnswers());
+    EventLog log;
+    ASSERT_NO_FATAL_FAILURE(webview2test::recordEvents(view.webView.Get(), log));
+    ASSERT_EQ(S_OK, view.webView->Navigate(pageAddress("/colour/ff0000").c_str()));
+    EXPECT_TRUE(pumpUntil([&] { return !log.events.empty() && log.events.back() == "completed:1:0"; }));
+    view.controller->Close();
+    // A browser left behind by a failure here is ended all the same.
+    if (answers(*left))
+        endBrowserAt(*left);
 }
 
 TEST(ChromiumProviderStart, WithoutTheBrowserVariableTheCallFailsAtOnce)

@@ -118,10 +118,10 @@ ComPtr<ICoreWebView2Environment> createEnvironment(HRESULT* result)
     return viewsupport::createEnvironment(userDataFolder(), PUMP_LIMIT_MS, result);
 }
 
-void createView(HWND host, const RECT& bounds, View& view)
+void createView(HWND host, const RECT& bounds, View& view, const std::wstring& arguments)
 {
-    ASSERT_NO_FATAL_FAILURE(
-        viewsupport::createController(host, userDataFolder(), PUMP_LIMIT_MS, view.environment, view.controller));
+    ASSERT_NO_FATAL_FAILURE(viewsupport::createController(host, userDataFolder(), PUMP_LIMIT_MS, view.environment,
+                                                          view.controller, arguments));
     ComPtr<ICoreWebView2> core;
     ASSERT_EQ(S_OK, view.controller->get_CoreWebView2(core.ReleaseAndGetAddressOf()));
     ASSERT_EQ(S_OK, core->QueryInterface(__uuidof(ICoreWebView2_8),
@@ -187,17 +187,25 @@ std::string providerFile()
 bool endBrowser(const std::wstring& folder)
 {
     const auto found = endpoint(folder);
+    return found && endBrowserAt(*found);
+}
+
+bool endBrowserAt(const DevToolsEndpoint& at)
+{
     DevToolsSocket socket;
-    if (!found || !socket.open(found->port, found->path))
-        return false;
-    return socket.send(R"({"id":1,"method":"Browser.close"})");
+    return socket.open(at.port, at.path) && socket.send(R"({"id":1,"method":"Browser.close"})");
 }
 
 bool browserAnswers(const std::wstring& folder)
 {
     const auto found = endpoint(folder);
+    return found && answers(*found);
+}
+
+bool answers(const DevToolsEndpoint& at)
+{
     DevToolsSocket socket;
-    return found && socket.open(found->port, found->path);
+    return socket.open(at.port, at.path);
 }
 
 } // namespace chromiumtest

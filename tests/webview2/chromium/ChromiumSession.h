@@ -4,6 +4,8 @@
 // process (under the build tree, where CTest's cleanup finds a browser left behind), the
 // page server's addresses, and a view brought up on a small host.
 #include "framework/ComPtr.h"
+#include "tests/webview2/ViewSupport.h"
+#include "webview2/chromium/DevToolsActivePort.h"
 #include "webview2/include/WebView2.h"
 
 #include <functional>
@@ -46,7 +48,9 @@ struct View {
     ComPtr<ICoreWebView2_8> webView;
 };
 // Environment, controller and WebView2 object, placed at `bounds` and shown; asserts (gtest).
-void createView(HWND host, const RECT& bounds, View& view);
+// The browser gets `arguments` when this makes it.
+void createView(HWND host, const RECT& bounds, View& view,
+                const std::wstring& arguments = viewsupport::BROWSER_ARGUMENTS);
 
 // ExecuteScript's completion, after pumping: the code and the JSON text.
 struct ScriptResult {
@@ -74,7 +78,9 @@ std::string providerFile();
 // Ends the browser of the user-data folder through its endpoint (Browser.close), as a crash
 // would end it for the provider.
 bool endBrowser(const std::wstring& folder = userDataFolder());
+bool endBrowserAt(const DevToolsEndpoint& endpoint);
 // True while something answers at the endpoint of the folder's browser.
 bool browserAnswers(const std::wstring& folder = userDataFolder());
+bool answers(const DevToolsEndpoint& endpoint);
 
 } // namespace chromiumtest
