@@ -334,8 +334,9 @@ TEST_P(EdgeShowBusyTest, InputDuringAFeedFetchIsSeenAtOnceAndEndsTheShowAfterIt)
     ShowConfig config;
     config.exitConditions = {c.exitCondition};
     ASSERT_TRUE(show.start(config));
-    ASSERT_TRUE(show.waitForJournal([&](const Journal&) { return feed.received(); })) << "no feed request";
-    ASSERT_TRUE(showsAView(show.journal()));
+    ASSERT_TRUE(show.waitForJournal([&](const Journal&) { return feed.received(); }))
+        << describeJournal(show.journal());
+    ASSERT_TRUE(showsAView(show.journal())) << describeJournal(show.journal());
 
     std::unique_ptr<KeyCatcher> catcher;
     if (c.input == Input::Key) {
@@ -361,7 +362,7 @@ TEST_P(EdgeShowBusyTest, InputDuringAFeedFetchIsSeenAtOnceAndEndsTheShowAfterIt)
     EXPECT_EQ(0u, show.exitCode());
     EXPECT_TRUE(feed.answered());
     const Journal scripts = callsOf(show.journal(), "ExecuteScript");
-    ASSERT_EQ(1u, scripts.size());
+    ASSERT_EQ(1u, scripts.size()) << describeJournal(show.journal());
     EXPECT_EQ("json_decode({\"r\":{\"held\":\"" + feed.tag() + "\"}})", scripts[0].field("script"));
 }
 
