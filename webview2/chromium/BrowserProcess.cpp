@@ -63,6 +63,14 @@ void closeBrowserLeftIn(const std::wstring& userDataFolder)
 
 } // namespace
 
+void closeStartedHandles(const PROCESS_INFORMATION& process)
+{
+    if (!process.hProcess || !process.dwProcessId || GetProcessId(process.hProcess) != process.dwProcessId)
+        return;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
 std::optional<std::wstring> browserExecutable()
 {
     const DWORD size = GetEnvironmentVariableW(BROWSER_VARIABLE, nullptr, 0);
@@ -123,11 +131,7 @@ HRESULT launchBrowser(const std::wstring& executable, const std::wstring& userDa
                         CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.empty() ? nullptr : environment.data(),
                         nullptr, &startup, &process))
         return HRESULT_FROM_WIN32(GetLastError());
-    // Under Wine both handles are empty: the browser is not ours to wait for.
-    if (process.hThread)
-        CloseHandle(process.hThread);
-    if (process.hProcess)
-        CloseHandle(process.hProcess);
+    closeStartedHandles(process);
     return S_OK;
 }
 

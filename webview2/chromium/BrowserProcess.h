@@ -32,5 +32,10 @@ std::wstring browserCommandLine(const std::wstring& executable, const std::wstri
 // start, or S_OK.
 HRESULT launchBrowser(const std::wstring& executable, const std::wstring& userDataFolder,
                       const std::wstring& additionalArguments);
+// Closes the handles CreateProcessW gave for a program it started, when it started a Windows
+// process. For a host (Linux) program Wine starts none: it leaves the process handle empty
+// and the other fields as they happened to be on its stack, so the "thread handle" may be
+// any handle of this process (a thread's message queue, a socket); those are left alone.
+void closeStartedHandles(const PROCESS_INFORMATION& process);
 // The endpoint from the folder's DevToolsActivePort, when the browser has written it.
 std::optional<DevToolsEndpoint> readDevToolsEndpoint(const std::wstring& userDataFolder);
