@@ -16,10 +16,11 @@ constexpr UINT WM_STICK = WM_APP + 7;
 // writes into the object.
 class StuckWindow final : public ThreadWindow {
 public:
-    explicit StuckWindow(HANDLE release) : ThreadWindow(L"QuorvelTestStuckContent"), release(release) {}
+    explicit StuckWindow(HANDLE release = nullptr) : ThreadWindow(L"QuorvelTestStuckContent"), release(release) {}
     ~StuckWindow() override { close(); }
 
     void stick() { PostMessageW(window, WM_STICK, 0, 0); }
+    HWND handle() const { return window; }
 
     std::atomic<bool> inside{false};
     std::string written;
@@ -63,4 +64,19 @@ TEST(ThreadWindow, AWindowWhoseThreadOutlivesCloseIsFreedOnlyWhenTheThreadEnds)
     SetEvent(release);
     EXPECT_TRUE(pumpUntil([&] { return left.expired(); }));
     CloseHandle(release);
+}
+
+// Hiding a shown window uncovers part of the host, which the window's thread has the host's
+// thread erase: close() handles that while it waits, so that the window of a closed view is
+// gone when it returns instead of lingering over the host until the wait gives up.
+TEST(ThreadWindow, AShownWindowIsGoneWhenCloseReturns)
+{
+    HostWindow host;
+    auto content = std::make_shared<StuckWindow>();
+    ASSERT_TRUE(content->open(host.get()));
+    const HWND shown = content->handle();
+    SetWindowPos(shown, nullptr, 8, 8, 64, 48, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ASSERT_TRUE(IsWindowVisible(shown));
+    content->close();
+    EXPECT_FALSE(IsWindow(shown));
 }
