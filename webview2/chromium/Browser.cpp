@@ -63,6 +63,23 @@ void Browser::close()
         connection->waitClosed(BROWSER_CLOSE_WAIT_MS);
 }
 
+void Browser::closeAtProgramEnd()
+{
+    std::shared_ptr<Browser> browser;
+    {
+        std::lock_guard<std::mutex> lock(browserMutex);
+        browser = processBrowser.lock();
+    }
+    if (browser && browser->waitStarted(BROWSER_START_TIMEOUT_MS))
+        browser->close();
+}
+
+bool Browser::waitStarted(DWORD ms)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    return startOver.wait_for(lock, std::chrono::milliseconds(ms), [this] { return outcome != E_PENDING; });
+}
+
 void Browser::environmentMade()
 {
     std::lock_guard<std::mutex> lock(mutex);
@@ -90,6 +107,7 @@ DWORD WINAPI Browser::startMain(void* self)
         browser.outcome = result;
         done.swap(browser.waiting);
     }
+    browser.startOver.notify_all();
     for (auto& callback : done)
         callback(result);
     return 0;

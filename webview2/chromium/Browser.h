@@ -2,9 +2,10 @@
 // The one browser of the process: started, on a thread of its own, by the first
 // environment created, with that environment's user-data folder and arguments; closed
 // over the protocol when the last environment is released (or, should none ever have been
-// made, when the last holder lets it go).
+// made, when the last holder lets it go), and at the latest when the program ends.
 #include "webview2/chromium/DevToolsConnection.h"
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -36,11 +37,17 @@ public:
     // waits (a little) until it has gone, so that it does not outlive the program.
     void environmentMade();
     void environmentReleased();
+    // At the program's end, while every thread still runs: closes the browser of the process,
+    // once a start under way is over. The end of the process would cut the start off and
+    // leave a browser running that nothing closes.
+    static void closeAtProgramEnd();
 
 private:
     Browser(std::wstring executable, std::wstring userDataFolder, std::wstring additionalArguments);
     static DWORD WINAPI startMain(void* self);
     HRESULT start();
+    // False when the start is still under way after that long.
+    bool waitStarted(DWORD ms);
     void close();
 
     const std::wstring executable;
@@ -48,6 +55,7 @@ private:
     const std::wstring additionalArguments;
     mutable std::mutex mutex;
     HRESULT outcome = E_PENDING;
+    std::condition_variable startOver;
     std::vector<std::function<void(HRESULT)>> waiting;
     std::shared_ptr<DevToolsConnection> devTools;
     std::wstring agent;

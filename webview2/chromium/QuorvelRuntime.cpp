@@ -59,3 +59,8 @@ extern "C" HRESULT STDMETHODCALLTYPE QuorvelCreateEnvironment(
     });
     return S_OK;
 }
+
+extern "C" void QuorvelProgramEnding()
+{
+    Browser::closeAtProgramEnd();
+}

@@ -184,12 +184,16 @@ STDAPI CreateCoreWebView2EnvironmentWithOptions(PCWSTR browserExecutableFolder, 
                                                 ICoreWebView2EnvironmentOptions* environmentOptions,
                                                 ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
 
-// The one export of every runtime provider (QuorvelRuntime.dll beside the program), with
+// The export of every runtime provider (QuorvelRuntime.dll beside the program), with
 // the loader's four arguments; exported undecorated through the provider's .def.
 extern "C" HRESULT STDMETHODCALLTYPE QuorvelCreateEnvironment(
     PCWSTR browserExecutableFolder, PCWSTR userDataFolder, ICoreWebView2EnvironmentOptions* environmentOptions,
     ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
 using QuorvelCreateEnvironmentProc = decltype(&QuorvelCreateEnvironment);
+// A provider's optional export, called by the loader once at the program's end while every
+// thread still runs: what the provider started (a browser) must not outlive the program.
+extern "C" void QuorvelProgramEnding();
+using QuorvelProgramEndingProc = decltype(&QuorvelProgramEnding);
 
 // The provider's file name, loaded from the program's own folder.
 constexpr const char* WEBVIEW2_PROVIDER_FILE = "QuorvelRuntime.dll";

@@ -23,7 +23,19 @@ std::string defaultProviderPath()
 struct Provider {
     QuorvelCreateEnvironmentProc create = nullptr;
     HRESULT failure = S_OK;
+    QuorvelProgramEndingProc ending = nullptr;
 };
+
+// Destroyed with the program's other statics, before the process ends and its threads are
+// cut off: the provider can still close down what it started.
+struct LoadedProvider {
+    Provider provider;
+    ~LoadedProvider()
+    {
+        if (provider.ending)
+            provider.ending();
+    }
+} loaded;
 
 Provider loadProvider()
 {
@@ -36,7 +48,8 @@ Provider loadProvider()
     auto create = reinterpret_cast<QuorvelCreateEnvironmentProc>(GetProcAddress(module, "QuorvelCreateEnvironment"));
     if (!create)
         return {nullptr, HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND)};
-    return {create, S_OK};
+    return {create, S_OK,
+            reinterpret_cast<QuorvelProgramEndingProc>(GetProcAddress(module, "QuorvelProgramEnding"))};
 }
 
 } // namespace
@@ -51,7 +64,7 @@ STDAPI CreateCoreWebView2EnvironmentWithOptions(PCWSTR browserExecutableFolder, 
                                                 ICoreWebView2EnvironmentOptions* environmentOptions,
                                                 ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler)
 {
-    static Provider provider;
+    Provider& provider = loaded.provider;
     if (!providerLoaded) {
         provider = loadProvider();
         providerLoaded = true;

@@ -72,13 +72,16 @@ ChromiumSession::~ChromiumSession()
     SetEnvironmentVariableA("QV_BROWSER", nullptr);
 }
 
+std::wstring profileFolder(const std::string& name)
+{
+    const std::string profiles = windowsPath(QV_CHROMIUM_PROFILES);
+    CreateDirectoryA(profiles.c_str(), nullptr);
+    return wideOf(profiles + "\\" + name);
+}
+
 std::wstring userDataFolder()
 {
-    static const std::wstring folder = [] {
-        const std::string profiles = windowsPath(QV_CHROMIUM_PROFILES);
-        CreateDirectoryA(profiles.c_str(), nullptr);
-        return wideOf(profiles + "\\test-" + std::to_string(GetCurrentProcessId()));
-    }();
+    static const std::wstring folder = profileFolder("test-" + std::to_string(GetCurrentProcessId()));
     return folder;
 }
 
@@ -182,6 +185,11 @@ bool closeTo(unsigned colour, unsigned expected, int tolerance)
 std::string providerFile()
 {
     return windowsPath(QV_CHROMIUM_PROVIDER_DLL);
+}
+
+std::string markedBrowser()
+{
+    return windowsPath(QV_MARKED_BROWSER);
 }
 
 bool endBrowser(const std::wstring& folder)

@@ -29,6 +29,8 @@ public:
     ChromiumSession& operator=(const ChromiumSession&) = delete;
 };
 
+// A user-data folder of that name where CTest's cleanup looks for browsers left behind.
+std::wstring profileFolder(const std::string& name);
 // This process's user-data folder.
 std::wstring userDataFolder();
 // "http://127.0.0.1:<port>" + path on the page server; empty when it is not running.
@@ -75,6 +77,9 @@ bool closeTo(unsigned colour, unsigned expected, int tolerance = 40);
 
 // The built provider, to copy beside a program.
 std::string providerFile();
+// The stand-in browser (tests/webview2/chromium/marked-browser.sh): makes
+// "$QV_LAUNCH_MARK.launched", and becomes the real browser once "$QV_LAUNCH_MARK.go" exists.
+std::string markedBrowser();
 // Ends the browser of the user-data folder through its endpoint (Browser.close), as a crash
 // would end it for the provider.
 bool endBrowser(const std::wstring& folder = userDataFolder());
