@@ -35,19 +35,18 @@ public:
     void run(const std::function<void()>& task)
     {
         std::unique_lock<std::mutex> lock(mutex);
-        if (!worker.joinable() && !start(lock)) {
-            // Hooks on the caller's thread still end the show, if late; none would not.
-            lock.unlock();
-            task();
-            return;
-        }
-        changed.wait(lock, [this] { return !pending; });
-        pending = &task;
-        if (!PostThreadMessageA(threadId, WM_HOOK_TASK, 0, 0)) {
+        if (worker.joinable() || start(lock)) {
+            changed.wait(lock, [this] { return !pending; });
+            pending = &task;
+            if (PostThreadMessageA(threadId, WM_HOOK_TASK, 0, 0)) {
+                changed.wait(lock, [&] { return pending != &task; });
+                return;
+            }
             pending = nullptr;
-            return;
         }
-        changed.wait(lock, [&] { return pending != &task; });
+        // Hooks on the caller's thread still end the show, if late; none would not.
+        lock.unlock();
+        task();
     }
 
     // Ends the thread, which removes its hooks on the way out; returns once it has ended.

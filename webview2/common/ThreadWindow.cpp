@@ -21,6 +21,13 @@ void waitHandlingSent(HANDLE handle)
 
 } // namespace
 
+// Here, not in close(): a thread that close() gave up waiting for still signals it.
+ThreadWindow::~ThreadWindow()
+{
+    if (ready)
+        CloseHandle(ready);
+}
+
 bool ThreadWindow::open(HWND host)
 {
     WNDCLASSW windowClass = {};
@@ -58,9 +65,11 @@ DWORD WINAPI ThreadWindow::threadMain(void* self)
     std::unique_ptr<std::shared_ptr<ThreadWindow>> held(static_cast<std::shared_ptr<ThreadWindow>*>(self));
     ThreadWindow* owner = held->get();
     // No parent notification: creating and destroying the window sends nothing to the host's thread.
-    owner->window = CreateWindowExW(WS_EX_NOPARENTNOTIFY, owner->className, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0,
-                                    0, owner->parent, nullptr, providerModule(), owner);
-    const HWND window = owner->window;
+    const HWND window = CreateWindowExW(WS_EX_NOPARENTNOTIFY, owner->className, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0,
+                                       0, 0, owner->parent, nullptr, providerModule(), owner);
+    // A window made after close() is not the object's: it goes at once, below.
+    if (!owner->closing)
+        owner->window = window;
     SetEvent(owner->ready);
     if (!window)
         return 1;
@@ -121,10 +130,6 @@ void ThreadWindow::close()
         }
         CloseHandle(thread);
         thread = nullptr;
-    }
-    if (ready) {
-        CloseHandle(ready);
-        ready = nullptr;
     }
     window = nullptr;
 }

@@ -16,7 +16,7 @@ class ThreadWindow : public std::enable_shared_from_this<ThreadWindow> {
 public:
     ThreadWindow(const ThreadWindow&) = delete;
     ThreadWindow& operator=(const ThreadWindow&) = delete;
-    virtual ~ThreadWindow() = default;
+    virtual ~ThreadWindow();
 
     // Starts the thread and makes the window there, hidden; false when either fails or
     // the object is not owned through shared_ptr.

@@ -417,15 +417,19 @@ TEST_F(InputHooksTest, HooksAnswerWhileTheInstallingThreadIsBusy)
         // Busy: retrieves no message until the test is done.
         WaitForSingleObject(testDone, 60000);
     });
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(installed, 60000));
-    sendKey('A', false);
-    sendKey('A', true);
+    const DWORD installWait = WaitForSingleObject(installed, 60000);
+    if (installWait == WAIT_OBJECT_0) {
+        sendKey('A', false);
+        sendKey('A', true);
+    }
     const int quits = quitsPosted();
     const std::vector<WPARAM> passedOn = observed.keysPassedOn;
+    // The installer ends before any assertion can leave the test.
     SetEvent(testDone);
     installer.join();
     CloseHandle(installed);
     CloseHandle(testDone);
+    ASSERT_EQ(WAIT_OBJECT_0, installWait);
     EXPECT_EQ(2, quits);
     EXPECT_EQ((std::vector<WPARAM>{WM_KEYDOWN, WM_KEYUP}), passedOn);
 }

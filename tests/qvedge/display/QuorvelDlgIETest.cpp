@@ -172,17 +172,32 @@ TEST_F(QuorvelDlgIETest, FirstDocumentShowsTheViewsInTheRegionOfTheShow)
     EXPECT_TRUE(EqualRect(&box, &dialog->screensaverRect));
 }
 
+struct RegionCase {
+    const char* name;
+    int monitorMode;
+    size_t views;
+};
+
+class QuorvelDlgIERegionTest : public QuorvelDlgIETest, public testing::WithParamInterface<RegionCase> {};
+
 // On two monitors with a footer the region takes in both monitors, the views on them and
-// the footer, not the primary's content area alone.
-TEST_F(QuorvelDlgIETest, OnTwoMonitorsTheRegionTakesInEveryViewAndTheFooter)
+// the footer, not the primary's content area alone. Same on every monitor: the views
+// (0, 0, 1280, 1024) and (1280, 0, 3200, 1080), the footer under the second. Across all
+// monitors: the view (0, 0, 3200, 1040), so only the footer (1280, 1040, 3200, 1080) takes
+// the region down to the bottom.
+TEST_P(QuorvelDlgIERegionTest, OnTwoMonitorsTheRegionTakesInEveryViewAndTheFooter)
 {
     const FakeDesktop desktop({{{0, 0, 1920, 1080}, true}, {{-1280, 0, 0, 1024}, false}});
     theApp.config.showFooter = 1;
-    show(false, MONITOR_SAME_ON_EVERY);
-    ASSERT_EQ(2u, dialog->views.ieViews.size());
+    show(false, GetParam().monitorMode);
+    ASSERT_EQ(GetParam().views, dialog->views.ieViews.size());
     send(WM_HTMLDOCCMPL);
-    // The views (0, 0, 1280, 1024) and (1280, 0, 3200, 1080), the footer (1280, 1040, 3200, 1080).
     EXPECT_EQ((RECT{0, 0, 3200, 1080}), regionBox(dialog->m_hWnd));
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, QuorvelDlgIERegionTest,
+                         testing::Values(RegionCase{"SameOnEvery", MONITOR_SAME_ON_EVERY, 2},
+                                         RegionCase{"AcrossAll", MONITOR_MULTI_SCREEN, 1}),
+                         [](const testing::TestParamInfo<RegionCase>& info) { return std::string(info.param.name); });
 
 } // namespace
