@@ -9,6 +9,12 @@
 #include <string_view>
 #include <strings.h>
 
+// The bytes of the character at `at`: two for a lead byte with its trail byte, else one.
+static size_t characterLength(const std::string& text, size_t at)
+{
+    return isLeadByte(text[at]) && at + 1 < text.size() ? 2 : 1;
+}
+
 void CString::Format(const char* format, ...)
 {
     va_list args;
@@ -52,11 +58,11 @@ int CString::Find(char ch, int start) const
 int CString::ReverseFind(char ch) const
 {
     int found = -1;
-    for (size_t at = 0; at < s.size(); ++at) {
-        if (isLeadByte(s[at]) && at + 1 < s.size())
-            ++at;
-        else if (s[at] == ch)
+    for (size_t at = 0; at < s.size();) {
+        const size_t length = characterLength(s, at);
+        if (length == 1 && s[at] == ch)
             found = static_cast<int>(at);
+        at += length;
     }
     return found;
 }
@@ -111,7 +117,7 @@ int CString::Replace(const char* oldText, const char* newText)
             ++count;
             continue;
         }
-        const size_t length = isLeadByte(s[at]) && at + 1 < s.size() ? 2 : 1;
+        const size_t length = characterLength(s, at);
         out.append(s, at, length);
         at += length;
     }

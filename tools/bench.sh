@@ -39,7 +39,6 @@ runs=5
 work="$BUILD_DIR/bench-run"
 rm -rf "$work"
 mkdir -p "$work"
-winpath() { local p="Z:$1"; printf '%s' "${p//\//\\}"; }
 
 # A show of three addresses at the given interval (ms), with the test runtime beside it.
 make_show() {
@@ -75,9 +74,8 @@ sed -e "s/<timeOut value=\"[0-9]*\"/<timeOut value=\"60000\"/" -e 's/<condition 
 bash "$root/tools/sample/pack-sample.sh" "$BUILD_DIR/tools/qvpack/qvpack.exe" "$BUILD_DIR/qvedge/qvedge.scr" \
   "$chromium/page.xml" "$chromium/chromium-page.scr"
 
-wineserver -p
 trap 'end_chromium; wineserver -k || true' EXIT
-wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+start_wine_server
 probe="$BUILD_DIR/tools/bench/bench_probe.exe"
 minimal="$BUILD_DIR/tools/bench/minimal_fullscreen.exe"
 field() { sed -n "s/.*$1=\([-0-9]*\).*/\1/p"; }
@@ -93,11 +91,11 @@ wine "$BUILD_DIR/tools/bench-feed/bench_feed.exe" </dev/null | sed 's/^/  /'
 
 echo "Start-up, median of $runs runs:"
 for _ in $(seq $runs); do
-  wine "$probe" 0 "$(winpath "$minimal")" </dev/null || true
+  wine "$probe" 0 "$(windows_path "$minimal")" </dev/null || true
 done >"$work/minimal.lines"
 baseline=$(figure "$(field content_ms <"$work/minimal.lines" | median)")
 for _ in $(seq $runs); do
-  QV_RUNTIME_JOURNAL="$work/startup.journal" wine "$probe" 0 "$(winpath "$work/startup.scr")" /s </dev/null || true
+  QV_RUNTIME_JOURNAL="$work/startup.journal" wine "$probe" 0 "$(windows_path "$work/startup.scr")" /s </dev/null || true
 done >"$work/startup.lines"
 visible=$(figure "$(field visible_ms <"$work/startup.lines" | median)")
 content=$(figure "$(field content_ms <"$work/startup.lines" | median)")
@@ -120,7 +118,7 @@ comm -23 "$work/startup.modules" "$work/minimal.modules" | eight_a_line
 
 echo "GDI objects of a show (100 ms interval):"
 rm -f "$work/rotation.journal"
-line=$(QV_RUNTIME_JOURNAL="$work/rotation.journal" wine "$probe" 12 "$(winpath "$work/rotation.scr")" /s </dev/null)
+line=$(QV_RUNTIME_JOURNAL="$work/rotation.journal" wine "$probe" 12 "$(windows_path "$work/rotation.scr")" /s </dev/null)
 rotations=$(grep -cP '\tNavigate\t' "$work/rotation.journal" || true)
 echo "  after the first page: $(echo "$line" | field gdi_first); after $rotations navigations: $(echo "$line" | field gdi_later)"
 
@@ -170,10 +168,10 @@ idle_run() {
   local name="$1" program="$2" pid="" server="" p0="" p1="" s0="" s1="" probe_pid
   shift 2
   idle_program=n/a idle_server=n/a idle_rss=n/a idle_anon=n/a
-  wine "$probe" $((idle_seconds + 5)) "$(winpath "$program")" "$@" </dev/null >"$work/$name.idle" 2>&1 &
+  wine "$probe" $((idle_seconds + 5)) "$(windows_path "$program")" "$@" </dev/null >"$work/$name.idle" 2>&1 &
   probe_pid=$!
   if await_line "$work/$name.idle" shown_ms= "$probe_pid"; then
-    pid=$(linux_pid "$(winpath "$program")") || true
+    pid=$(linux_pid "$(windows_path "$program")") || true
     server=$(wineserver_pid) || true
   fi
   if [ -n "$pid" ] && [ -n "$server" ]; then
@@ -211,11 +209,11 @@ echo "Shipped executable: $(stat -c %s "$shipped") bytes ($(basename "$shipped")
 echo "With the Chromium-backed runtime (headless Chromium, pages on loopback):"
 
 baseline=$(for _ in $(seq $runs); do
-  wine "$probe" 0 "$(winpath "$minimal")" </dev/null | field visible_ms
+  wine "$probe" 0 "$(windows_path "$minimal")" </dev/null | field visible_ms
 done | median)
 # The browser's own messages go to a log.
 show=$(for _ in $(seq $runs); do
-  wine "$probe" --colour "$colour" 0 "$(winpath "$chromium/chromium-page.scr")" /s </dev/null 2>>"$chromium/browser.log" |
+  wine "$probe" --colour "$colour" 0 "$(windows_path "$chromium/chromium-page.scr")" /s </dev/null 2>>"$chromium/browser.log" |
     field content_ms
 done | median)
 echo "  start-up to content shown at 1920x1080: minimal full-screen program $baseline ms; show $show ms"
@@ -224,13 +222,13 @@ awk -v s="$show" -v b="$baseline" 'BEGIN { printf "  ratio show / minimal: %.2f\
 for size in "1920 1080" "960 540"; do
   set -- $size
   fps=$(wine "$BUILD_DIR/tools/bench/bench_frames.exe" "$1" "$2" 5 "http://127.0.0.1:$port/animated" \
-    "$(winpath "$chromium/QuorvelRuntime.dll")" "$(winpath "$work/profile")" </dev/null 2>>"$chromium/browser.log" |
+    "$(windows_path "$chromium/QuorvelRuntime.dll")" "$(windows_path "$work/profile")" </dev/null 2>>"$chromium/browser.log" |
     sed -n 's/^fps=//p')
   echo "  frames painted per second on an animated page at $1x$2: $fps"
 done
 
 idle_seconds=10
-wine "$probe" --colour "$colour" "$idle_seconds" "$(winpath "$chromium/chromium-page.scr")" /s </dev/null \
+wine "$probe" --colour "$colour" "$idle_seconds" "$(windows_path "$chromium/chromium-page.scr")" /s </dev/null \
   >"$chromium/idle.txt" 2>>"$chromium/browser.log" &
 probe_pid=$!
 # From the page on screen on, when the endpoint in the folder is this show's browser's (an
@@ -240,7 +238,7 @@ folder=""
 ! await_line "$chromium/idle.txt" shown_ms= "$probe_pid" ||
   folder=$(ls -d "$WINEPREFIX"/drive_c/users/*/Temp/chromium-page.scr 2>/dev/null | head -1)
 window=$((idle_seconds - 3))
-show_pid=$(linux_pid "$(winpath "$chromium/chromium-page.scr")") || show_pid=""
+show_pid=$(linux_pid "$(windows_path "$chromium/chromium-page.scr")") || show_pid=""
 p0=""
 [ -z "$show_pid" ] || p0=$(cpu_ticks "$show_pid") || p0=""
 browser_cpu=$(python3 "$root/tools/chromium/browser_cpu.py" "$folder" "$window" | sed -n 's/^browser_cpu_percent=//p') ||
@@ -255,7 +253,7 @@ echo "  idle show on a static page: program $program_cpu % of a core over ${wind
 
 hidden="$BUILD_DIR/tools/bench/bench_hidden.exe"
 wine "$hidden" 1920 1080 $((idle_seconds + 5)) "http://127.0.0.1:$port/animated" \
-  "$(winpath "$chromium/QuorvelRuntime.dll")" "$(winpath "$work/hidden-profile")" </dev/null \
+  "$(windows_path "$chromium/QuorvelRuntime.dll")" "$(windows_path "$work/hidden-profile")" </dev/null \
   >"$chromium/hidden.txt" 2>>"$chromium/browser.log" &
 hidden_pid=$!
 hidden_program=n/a hidden_server=n/a hidden_browser=n/a

@@ -13,6 +13,8 @@
 # files show (samples/media, a looping video beside a picture; the ".dat" beside the
 # program). Two screenshots of each, some seconds apart: build/presentation-1.png and -2.png
 # (two different slides), build/media-1.png and -2.png (two different video frames).
+# Last, the address-list show on two monitors side by side, on the two-monitor X server of
+# the tests where it can be started: build/two-monitors.png.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$root/build}"
@@ -138,9 +140,6 @@ done
 echo "Pages the browser asked the page server for:"
 sed 's/^/   /' "$run/page-server/requests.log" || true
 close_show "$show_name" "$pid"
-
-# Wine sees the Unix root as drive Z:.
-windows_path() { local p="Z:$1"; printf '%s' "${p//\//\\}"; }
 
 # Lays out a local show: package file $2, made of samples/$1-config.xml, with the pages of
 # samples/$1 as its data folder beside it, and a copy of the program as $3.

@@ -17,11 +17,8 @@ fi
 . "$root/tools/wine-env.sh"
 . "$root/tools/two-monitors.sh"
 ensure_wine_prefix
-# The first Wine process of a server session starts services that would inherit CTest's
-# output pipe and keep it open; start the server and those services first, detached.
-wineserver -p
 trap 'wineserver -k || true' EXIT
-wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+start_wine_server
 cd "$BUILD_DIR"
 
 # The tests labelled two_monitors on the two-monitor server, once for each layout, in the

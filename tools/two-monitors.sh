@@ -52,8 +52,7 @@ start_two_monitor_wine() {
     wineserver -w
     touch "$WINEPREFIX/.two-monitors-ready"
   fi
-  wineserver -p
-  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  start_wine_server
 }
 
 stop_two_monitor_wine() {

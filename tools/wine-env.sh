@@ -37,6 +37,17 @@ else
   export WINEARCH=win32
 fi
 
+# Wine sees the Unix root as drive Z:.
+windows_path() { local p="Z:$1"; printf '%s' "${p//\//\\}"; }
+
+# Starts the Wine server to stay, with the services that the first Wine process of a server
+# session starts: detached from our output, which they would otherwise inherit (CTest's pipe)
+# and keep open.
+start_wine_server() {
+  wineserver -p
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
 # Creates the prefix quietly on first use. Without a window manager, destroying an
 # activated managed window costs ~2 s, so windows are made unmanaged.
 ensure_wine_prefix() {

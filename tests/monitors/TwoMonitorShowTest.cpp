@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -21,7 +20,6 @@ const std::string A = "https://a.example/";
 const std::string B = "https://b.example/";
 const std::string C = "https://c.example/";
 const char* const FOOTER_TITLE = "Quorvel footer on the primary monitor";
-const char* const IE_CONTROL_CLASS = "Shell Embedding";
 
 RECT parseBounds(const std::string& text)
 {
@@ -142,18 +140,7 @@ class TwoMonitorTouchTest : public TwoMonitorTest, public testing::WithParamInte
 // Shown only for a touch exit, over every monitor.
 TEST_P(TwoMonitorTouchTest, TheTouchWindowCoversEveryMonitorOnlyForATouchExit)
 {
-    ShowConfig config = rotatingShow();
-    config.exitConditions = GetParam().exitConditions;
-    const size_t views = layout->sameOnEvery.withoutFooter.size();
-    EdgeShow show;
-    ASSERT_TRUE(show.start(config));
-    HWND dialog = waitUntilShown(show, views);
-    ASSERT_NE(nullptr, dialog) << describeJournal(show.journal());
-    HWND touch = ownedDialog(show.processId(), dialog);
-    ASSERT_NE(nullptr, touch);
-    EXPECT_EQ(GetParam().shown, IsWindowVisible(touch) != FALSE);
-    EXPECT_EQ(layout->desktop, windowRect(touch));
-    EXPECT_TRUE(closesCleanly(show));
+    expectTouchWindow(GetParam(), layout->sameOnEvery.withoutFooter.size(), layout->desktop);
 }
 
 INSTANTIATE_TEST_SUITE_P(ExitConditions, TwoMonitorTouchTest, testing::ValuesIn(touchCases()), touchCaseName);

@@ -24,7 +24,7 @@ ComPtr<ICoreWebView2Environment> createEnvironment(const char* provider, const c
 // A controller on the host; null when it fails.
 ComPtr<ICoreWebView2Controller> createController(ICoreWebView2Environment* environment, HWND host);
 
-// Prints "bench: <step> failed" to stderr and gives the exit code for it.
+// Prints "<program>: <step> failed" to stderr and gives the exit code for it.
 int fail(const char* program, const char* step);
 
 } // namespace benchviews

@@ -44,7 +44,9 @@ int main(int argc, char** argv)
             return benchviews::fail(NAME, "controller");
         ComPtr<ICoreWebView2> core;
         controllers[i]->get_CoreWebView2(core.ReleaseAndGetAddressOf());
-        core->QueryInterface(__uuidof(ICoreWebView2_8), reinterpret_cast<void**>(webViews[i].ReleaseAndGetAddressOf()));
+        if (!core || FAILED(core->QueryInterface(__uuidof(ICoreWebView2_8),
+                                                 reinterpret_cast<void**>(webViews[i].ReleaseAndGetAddressOf()))))
+            return benchviews::fail(NAME, "webview");
         EventRegistrationToken token = {};
         auto* handler = Callback<ICoreWebView2NavigationCompletedEventHandler>(
             [&](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs*) {

@@ -9,8 +9,6 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 qvpack="$1" program="$2" config="$3" output="$4"
 . "$here/../wine-env.sh"
 
-# Wine sees the Unix root as drive Z:.
-windows_path() { local p="Z:$1"; printf '%s' "${p//\//\\}"; }
 
 mkdir -p "$(dirname "$output")"
 log="$output.log"

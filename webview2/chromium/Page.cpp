@@ -116,14 +116,23 @@ void Page::fail()
     }
     if (!devTools)
         return;
-    if (!sessionId.empty())
-        sessions.insert(sessionId);
-    for (const std::string& session : sessions) {
-        devTools->forget(session);
-        sound.forget(session);
-    }
+    forgetSessions(std::move(sessions));
     if (!browserContextId.empty())
         devTools->post("Target.disposeBrowserContext", {{"browserContextId", browserContextId}});
+}
+
+void Page::forgetSessions(std::set<std::string> sessions)
+{
+    if (!sessionId.empty())
+        sessions.insert(sessionId);
+    for (const std::string& session : sessions)
+        forgetSession(session);
+}
+
+void Page::forgetSession(const std::string& session)
+{
+    devTools->forget(session);
+    sound.forget(session);
 }
 
 DevToolsReply Page::command(const std::string& method, const json& params)
@@ -217,8 +226,7 @@ void Page::onFrameTarget(const std::string& method, const json& params)
             std::lock_guard<std::mutex> lock(mutex);
             frameSessions.erase(session);
         }
-        devTools->forget(session);
-        sound.forget(session);
+        forgetSession(session);
         return;
     }
     if (method != "Target.attachedToTarget")
@@ -247,13 +255,12 @@ void Page::setUpFrame(const std::string& session)
     commandIn(session, "Runtime.runIfWaitingForDebugger", json::object());
 }
 
-bool Page::startScreencast()
+void Page::startScreencast()
 {
-    return command("Page.startScreencast", {{"format", "jpeg"},
-                                            {"quality", SCREENCAST_QUALITY},
-                                            {"maxWidth", SCREENCAST_MAX_SIZE},
-                                            {"maxHeight", SCREENCAST_MAX_SIZE}})
-        .ok;
+    command("Page.startScreencast", {{"format", "jpeg"},
+                                     {"quality", SCREENCAST_QUALITY},
+                                     {"maxWidth", SCREENCAST_MAX_SIZE},
+                                     {"maxHeight", SCREENCAST_MAX_SIZE}});
 }
 
 void Page::observe(PageObserver* newObserver)
@@ -432,10 +439,7 @@ void Page::close()
     worker.push([self = shared_from_this(), sessions] {
         if (!self->devTools || self->browserContextId.empty())
             return;
-        for (const std::string& session : sessions)
-            self->devTools->forget(session);
-        if (!self->sessionId.empty())
-            self->devTools->forget(self->sessionId);
+        self->forgetSessions(sessions);
         self->devTools->call("Target.disposeBrowserContext", {{"browserContextId", self->browserContextId}});
     });
 }

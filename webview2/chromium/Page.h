@@ -72,7 +72,7 @@ public:
 
 private:
     HRESULT open(int width, int height);
-    bool startScreencast();
+    void startScreencast();
     // To the page's own session, or to the session named.
     DevToolsReply command(const std::string& method, const nlohmann::json& params = nlohmann::json::object());
     DevToolsReply commandIn(const std::string& session, const std::string& method, const nlohmann::json& params);
@@ -83,6 +83,9 @@ private:
     // The call's own result, or the page's failure once its work has ended.
     HRESULT outcome(HRESULT result) const;
     void fail();
+    // The page's own session and these frame sessions are heard no more.
+    void forgetSessions(std::set<std::string> sessions);
+    void forgetSession(const std::string& session);
     void listen(const std::string& session);
     void heard(const std::string& session, const std::string& method, const nlohmann::json& params);
     void onEvent(const std::string& method, const nlohmann::json& params);

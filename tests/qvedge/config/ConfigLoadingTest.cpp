@@ -208,8 +208,8 @@ time_t fakeClock()
 POINT firstPlace(unsigned seed, const RECT& monitor)
 {
     std::srand(seed);
-    const int x = monitor.left + std::rand() * (monitor.right - monitor.left - 300) / 32767;
-    const int y = monitor.top + std::rand() * (monitor.bottom - monitor.top - 100) / 32767;
+    const int x = monitor.left + std::rand() * (monitor.right - monitor.left - ERROR_BOX_PLACE_WIDTH) / 32767;
+    const int y = monitor.top + std::rand() * (monitor.bottom - monitor.top - ERROR_BOX_PLACE_HEIGHT) / 32767;
     std::srand(seed);
     return {x, y};
 }

@@ -284,7 +284,7 @@ TEST_P(EdgeShowFallbackTest, InternetExplorerViewsComeOnScreen)
     runToFailure();
     HWND view = nullptr;
     for (DWORD start = GetTickCount(); !view && GetTickCount() - start < SHOW_STEP_LIMIT_MS; Sleep(50))
-        view = findVisibleWindowOfClass(show->processId(), "Shell Embedding");
+        view = findVisibleWindowOfClass(show->processId(), IE_CONTROL_CLASS);
     EXPECT_NE(nullptr, view);
     EXPECT_TRUE(closesCleanly(*show));
 }
@@ -297,17 +297,7 @@ class EdgeShowTouchTest : public testing::TestWithParam<TouchCase> {};
 // The touch window lies over the whole screen, shown only for a touch exit.
 TEST_P(EdgeShowTouchTest, TheTouchWindowIsShownOnlyForATouchExit)
 {
-    ShowConfig config = rotatingShow();
-    config.exitConditions = GetParam().exitConditions;
-    EdgeShow show;
-    ASSERT_TRUE(show.start(config));
-    HWND dialog = waitUntilShown(show, 1);
-    ASSERT_NE(nullptr, dialog) << describeJournal(show.journal());
-    HWND touch = ownedDialog(show.processId(), dialog);
-    ASSERT_NE(nullptr, touch);
-    EXPECT_EQ(GetParam().shown, IsWindowVisible(touch) != FALSE);
-    EXPECT_EQ((RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}), windowRect(touch));
-    EXPECT_TRUE(closesCleanly(show));
+    expectTouchWindow(GetParam(), 1, RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
 }
 
 INSTANTIATE_TEST_SUITE_P(ExitConditions, EdgeShowTouchTest, testing::ValuesIn(touchCases()), touchCaseName);
@@ -331,7 +321,7 @@ TEST(EdgeShowProgramTest, AControllerStepWithoutAReportNeitherShowsNorFallsBack)
     ASSERT_TRUE(show.start(ShowConfig{}));
     ASSERT_TRUE(show.waitForJournal(hasCall("get_CoreWebView2", "result", FAILURE)));
     Sleep(500);
-    EXPECT_EQ(nullptr, findVisibleWindowOfClass(show.processId(), "Shell Embedding"));
+    EXPECT_EQ(nullptr, findVisibleWindowOfClass(show.processId(), IE_CONTROL_CLASS));
     ASSERT_TRUE(closesCleanly(show));
     const Journal journal = show.journal();
     EXPECT_FALSE(showsAView(journal)) << describeJournal(journal);

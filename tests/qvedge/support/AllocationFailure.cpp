@@ -11,8 +11,8 @@ thread_local bool allocationRefused = false;
 
 } // namespace
 
-// Replaces the library's operator new for the whole test executable; the library's
-// operator delete frees with free(), and its array and nothrow forms come through here.
+// Replaces the library's operator new for the whole test executable; operator delete
+// (DeletionWatch.cpp) frees with free(), and the array and nothrow forms come through here.
 void* operator new(std::size_t size)
 {
     if (allocationsLeft == 0) {

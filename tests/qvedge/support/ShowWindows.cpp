@@ -1,5 +1,7 @@
 #include "tests/qvedge/support/ShowWindows.h"
 
+#include "tests/qvedge/support/RectTesting.h"
+
 #include <algorithm>
 #include <string>
 #include <tuple>
@@ -120,4 +122,19 @@ const std::vector<TouchCase>& touchCases()
 std::string touchCaseName(const testing::TestParamInfo<TouchCase>& info)
 {
     return info.param.name;
+}
+
+void expectTouchWindow(const TouchCase& c, size_t views, const RECT& covers)
+{
+    ShowConfig config = rotatingShow();
+    config.exitConditions = c.exitConditions;
+    EdgeShow show;
+    ASSERT_TRUE(show.start(config));
+    HWND dialog = waitUntilShown(show, views);
+    ASSERT_NE(nullptr, dialog) << describeJournal(show.journal());
+    HWND touch = ownedDialog(show.processId(), dialog);
+    ASSERT_NE(nullptr, touch);
+    EXPECT_EQ(c.shown, IsWindowVisible(touch) != FALSE);
+    EXPECT_EQ(covers, windowRect(touch));
+    EXPECT_TRUE(closesCleanly(show));
 }

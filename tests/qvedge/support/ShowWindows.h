@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
-// The window class of the scripted runtime's content windows, one a view.
+// The window class of the scripted runtime's content windows, one a view (in the ANSI
+// form these lookups take; the runtime's own is in webview2/testprovider/ContentWindow.h).
 constexpr const char* CONTENT_WINDOW_CLASS = "QuorvelRuntimeContent";
+// The window class of the Internet Explorer control in each view of the fallback.
+constexpr const char* IE_CONTROL_CLASS = "Shell Embedding";
 
 // A show that moves to its next address every 100 ms: its first rotation step comes from
 // the show's loop, so it tells that the handler that showed the views has returned.
@@ -46,3 +49,6 @@ void PrintTo(const TouchCase& c, std::ostream* out);
 // A touch exit, and every other exit without it.
 const std::vector<TouchCase>& touchCases();
 std::string touchCaseName(const testing::TestParamInfo<TouchCase>& info);
+// Runs a rotating show with the case's exit conditions until it shows that many views: its
+// touch window is visible only for a touch exit and covers exactly that rectangle.
+void expectTouchWindow(const TouchCase& c, size_t views, const RECT& covers);

@@ -56,14 +56,12 @@ std::string contentOf(const std::wstring& path)
 TEST(ChromiumBrowserAddress, UnderWineADrivePathBecomesTheHostsFileAddress)
 {
     const std::string profiles = hostProfiles();
-    LocalFolder folder(windowsPathOf(profiles) + L"\\Quorvel d\u00e9ck " + std::to_wstring(GetCurrentProcessId()));
-    ASSERT_TRUE(folder.made);
     const std::string deck = "/Quorvel d\xC3\xA9" "ck " + std::to_string(GetCurrentProcessId());
     const std::string escapedDeck = "/Quorvel%20d%C3%A9ck%20" + std::to_string(GetCurrentProcessId());
-    std::string backslashed = "Z:" + profiles + deck;
-    for (char& c : backslashed)
-        if (c == '/')
-            c = '\\';
+    const std::wstring deckFolder = windowsPathOf(profiles + deck);
+    LocalFolder folder(deckFolder);
+    ASSERT_TRUE(folder.made);
+    const std::string backslashed = utf8(deckFolder.c_str());
     const std::pair<std::string, std::string> cases[] = {
         {"file:///" + backslashed + "/index.html", "file://" + profiles + escapedDeck + "/index.html"},
         {"file:///z:" + profiles + deck + "/index.html?a=1#s2", "file://" + profiles + escapedDeck + "/index.html?a=1#s2"},

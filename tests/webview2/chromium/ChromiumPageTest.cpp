@@ -3,6 +3,7 @@
 #include "tests/webview2/ProviderSession.h"
 #include "tests/webview2/chromium/ChromiumSession.h"
 #include "webview2/chromium/Page.h"
+#include "webview2/common/ProviderText.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,6 @@ constexpr int PAGE_HEIGHT = 48;
 // Animation frames /animated draws (it counts them in n) between looks at the frames taken.
 constexpr int ANIMATION_FRAMES = 60;
 constexpr std::chrono::milliseconds CALL_LIMIT(PUMP_LIMIT_MS);
-
-std::wstring wideOf(const char* text)
-{
-    return std::wstring(text, text + strlen(text));
-}
 
 struct Evaluated {
     HRESULT result = E_PENDING;
@@ -66,7 +62,7 @@ protected:
     {
         if (pageAddress("/").empty())
             GTEST_SKIP() << "no page server: run through ctest";
-        browser = Browser::acquire(wideOf(BROWSER_PATH), userDataFolder(), L"");
+        browser = Browser::acquire(wide(BROWSER_PATH), userDataFolder(), L"");
         std::atomic<HRESULT> outcome{E_PENDING};
         browser->whenStarted([&outcome](HRESULT result) { outcome = result; });
         ASSERT_TRUE(pumpUntil([&] { return outcome != E_PENDING; }));

@@ -367,8 +367,7 @@ TEST(ChromiumProviderStart, ABrowserLeftRunningInTheFolderIsClosedBeforeANewOneS
     if (pageAddress("/").empty())
         GTEST_SKIP() << "no page server: run through ctest";
     // As an earlier show would leave it: running, its endpoint in the folder.
-    ASSERT_EQ(S_OK, launchBrowser(std::wstring(BROWSER_PATH, BROWSER_PATH + strlen(BROWSER_PATH)), userDataFolder(),
-                                  viewsupport::BROWSER_ARGUMENTS));
+    ASSERT_EQ(S_OK, launchBrowser(wide(BROWSER_PATH), userDataFolder(), viewsupport::BROWSER_ARGUMENTS));
     std::optional<DevToolsEndpoint> left;
     ASSERT_TRUE(pumpUntil([&] { return (left = readDevToolsEndpoint(userDataFolder())) && answers(*left); }));
     HostWindow host;

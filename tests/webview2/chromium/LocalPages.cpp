@@ -42,33 +42,18 @@ bool LocalFolder::makeFolder(const std::wstring& folder)
     return true;
 }
 
-std::wstring LocalFolder::madeFile(const std::wstring& name)
-{
-    const std::wstring file = path + L"\\" + name;
-    if (!makeFolder(parentOf(file)))
-        return L"";
-    files.push_back(file);
-    return file;
-}
-
 bool LocalFolder::write(const std::wstring& name, const std::string& bytes)
 {
-    const std::wstring file = madeFile(name);
-    HANDLE handle = file.empty() ? INVALID_HANDLE_VALUE
-                                 : CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring file = path + L"\\" + name;
+    files.push_back(file);
+    HANDLE handle =
+        CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;
     const BOOL ok = WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(handle);
     return ok && written == bytes.size();
-}
-
-bool LocalFolder::copy(const std::wstring& name, const std::string& from)
-{
-    const std::wstring file = madeFile(name);
-    return !file.empty() && CopyFileW(std::wstring(from.begin(), from.end()).c_str(), file.c_str(), FALSE);
 }
 
 std::wstring processTempFolder(const std::wstring& name)

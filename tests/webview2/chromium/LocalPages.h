@@ -1,6 +1,6 @@
 #pragma once
 // Local pages of the tests that show files through the real browser: a folder of files the
-// test writes (or copies), removed with everything made in it, and the parts such pages
+// test writes, removed with everything made in it, and the parts such pages
 // load.
 #include "framework/Win.h"
 
@@ -17,16 +17,14 @@ public:
     LocalFolder(const LocalFolder&) = delete;
     LocalFolder& operator=(const LocalFolder&) = delete;
 
-    // `name` may lead through folders of its own, which are made too. False on failure.
+    // A file right in the folder. False on failure.
     bool write(const std::wstring& name, const std::string& bytes);
-    bool copy(const std::wstring& name, const std::string& from);
 
     const std::wstring path;
     bool made = false;
 
 private:
     bool makeFolder(const std::wstring& folder);
-    std::wstring madeFile(const std::wstring& name);
 
     // Removed in the reverse order of making.
     std::vector<std::wstring> files;
